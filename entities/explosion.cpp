@@ -1,0 +1,26 @@
+#include "entities/explosion.h"
+
+#include "physics/motion.h"
+
+namespace {
+constexpr int EXPLOSION_LIFE = 30;  // updates it survives; removed at the 31st
+constexpr int SHRINK_BELOW_HP = 16;
+}  // namespace
+
+Explosion::Explosion(const CObject& body) : CObject(&body, KIND_EXPLOSION), radiusMax(2 * body.radius) {
+    hp = hpMax = EXPLOSION_LIFE;
+    radius = 1;
+}
+
+bool Explosion::update() {
+    const int lifeLeft = hp;
+    hp = lifeLeft - 1;
+    if (lifeLeft < 1) return true;
+    integrateMotion(*this);
+    if (hp < SHRINK_BELOW_HP) {
+        radius = radius / 2;
+    } else if (radius < radiusMax) {
+        radius = radius * 1.5;
+    }
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// What a ship or rock leaves when its integrity is gone: it drifts on with the body's
+// motion, grows to about twice its size, then shrinks away over 30 updates.
+
+#include "world/object.h"
+
+class Explosion : public CObject {
+public:
+    /// Built from the dying body, whose motion, spin, heading, mass and owner it takes.
+    explicit Explosion(const CObject& body);
+
+    double radiusMax;  ///< growth stops here: twice the body's radius
+
+    bool update() override;
+};

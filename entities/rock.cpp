@@ -1,0 +1,97 @@
+#include "entities/rock.h"
+
+#include <cmath>
+
+#include "entities/explosion.h"
+#include "entities/ship.h"
+#include "physics/contact.h"
+#include "physics/motion.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+constexpr double SHOT_MASS = 50;
+constexpr int SHOT_HP = 50;
+constexpr int SHOT_HP_MAX = 62;  // a shot is never at full integrity
+constexpr double SHOT_PUSH = 300;
+constexpr double FRAGMENT_MIN_MASS = 8;
+
+/// Mass, size and full integrity of a rock of mass 100 * q.
+void setRockSize(CObject& rock, double q) {
+    rock.mass = 100 * q;
+    rock.radius = 7 * std::sqrt(q);
+    rock.hp = rock.hpMax = static_cast<int>(100 * q);
+}
+}  // namespace
+
+Rock::Rock(const CObject* parent) : CObject(parent, KIND_ROCK) {}
+
+Rock* splitRock(Rock* parent) {
+    if (!parent) {
+        Rock* rock = new Rock(nullptr);
+        rock->mass = BIG_ROCK_MASS;
+        rock->radius = 7 * std::sqrt(16.0);
+        rock->hp = rock->hpMax = 1600;
+        return rock;
+    }
+
+    const double m = parent->mass;
+    Rock* fragment = new Rock(parent);
+    // The draws come in the order f, theta, phi, k, after the base construction's own.
+    const double f = randomFraction(gameRand());
+    const double mn = f * (m / 2 - FRAGMENT_MIN_MASS) + FRAGMENT_MIN_MASS;
+    setRockSize(*parent, (m - mn) / 100);
+    setRockSize(*fragment, mn / 100);
+
+    // Half the sum of the radii apart: they overlap, so they do not collide at once.
+    const double theta = randomFraction(gameRand()) * TWO_PI;
+    fragment->x += (parent->radius / 2) * std::cos(theta);
+    fragment->y += (parent->radius / 2) * std::sin(theta);
+    parent->x -= (fragment->radius / 2) * std::cos(theta);
+    parent->y -= (fragment->radius / 2) * std::sin(theta);
+
+    const double phi = randomFraction(gameRand()) * TWO_PI;
+    const double k = randomFraction(gameRand());
+    const double kickX = k * std::cos(phi);
+    const double kickY = k * std::sin(phi);
+    fragment->vx += kickX;
+    fragment->vy += kickY;
+    parent->vx -= kickX;
+    parent->vy -= kickY;
+    return fragment;
+}
+
+Rock* makeShot(const Ship& ship) {
+    Rock* shot = new Rock(&ship);
+    shot->mass = SHOT_MASS;
+    shot->radius = 7 * std::sqrt(0.5);
+    shot->hp = SHOT_HP;
+    shot->hpMax = SHOT_HP_MAX;
+    // Becomes velocity at the shot's first update, later in the same pass.
+    shot->fx = SHOT_PUSH * std::cos(ship.heading);
+    shot->fy = SHOT_PUSH * std::sin(ship.heading);
+    return shot;
+}
+
+int Rock::collisionFlags(const CObject& other) const {
+    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? 15 : 0;
+}
+
+bool Rock::update() {
+    if (hp > 0) {
+        integrateMotion(*this);
+        return false;
+    }
+    theWorld.addObject(new Explosion(*this));
+    return true;
+}
+
+void Rock::onImpact(CObject& other, double dvx, double dvy) {
+    applyDamage(*this, other, dvx, dvy);
+    if (!(mass > SHED_MIN_MASS)) return;
+    // The more integrity is lost, the likelier a fragment.
+    const double q = static_cast<double>(hp) / hpMax;
+    const double p = q * q;
+    const double u = randomFraction(gameRand());
+    if (u > p) theWorld.addObject(splitRock(this));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Rocks: the big rock, the fragments a hit rock sheds, and the shots ships fire.
+// For every rock the radius is 7 * sqrt(mass / 100).
+
+#include "world/object.h"
+
+class Ship;
+
+class Rock : public CObject {
+public:
+    /// Base construction only: the random rock without a parent, a copy of it with one.
+    /// Use splitRock() or makeShot(), which set the rock's own fields.
+    explicit Rock(const CObject* parent);
+
+    int collisionFlags(const CObject& other) const override;
+    bool update() override;
+    void onImpact(CObject& other, double dvx, double dvy) override;
+};
+
+/// Without a parent: the big rock at a random place. With a parent: a fragment detached
+/// from it, which also makes the parent lighter and moves and kicks it.
+Rock* splitRock(Rock* parent);
+
+/// The shot a ship fires: a small rock at the ship carrying a push along its heading.
+Rock* makeShot(const Ship& ship);
+
+/// Mass of the big rock; its radius is 28 and its integrity 1600.
+constexpr double BIG_ROCK_MASS = 1600;
+/// A rock this light or lighter sheds nothing.
+constexpr double SHED_MIN_MASS = 16;

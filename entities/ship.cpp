@@ -1,0 +1,112 @@
+#include "entities/ship.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "entities/explosion.h"
+#include "entities/rock.h"
+#include "entities/sound_event.h"
+#include "physics/motion.h"
+#include "world/world.h"
+
+namespace {
+constexpr int SHIP_HP = 100;
+constexpr double SHIP_RADIUS = 10;
+constexpr double SHIP_MASS = 100;
+constexpr double EXTRA_SPIN_DAMPING = 0.995;  // on top of the damping of motion
+constexpr int ENERGY_REGEN = 10;
+constexpr int LOW_ENERGY = 100;               // below it thrust pushes half as hard
+constexpr int THRUST_COST = 5;
+constexpr int SHOT_COST = 100;
+constexpr int MAX_COOLDOWN = 15;
+constexpr double THRUST_SPIN_DAMPING = 0.9;
+// Soft limits while ready to fire, and (halved) while cooling down.
+constexpr double SPEED_LIMIT = 4, SPEED_LIMIT_COOLING = 2;
+constexpr double SPIN_LIMIT = 0.1, SPIN_LIMIT_COOLING = 0.05;
+constexpr double SLOW_SPEED = 0.025;
+constexpr double TURN_STEP = 0.003, TURN_STEP_FINE = 0.0015;
+}  // namespace
+
+Ship::Ship(int owner_, double x_, double y_, double heading_)
+    : CObject(nullptr, KIND_SHIP), energy(SHIP_ENERGY_FULL), cooldown(0), thrusting(false) {
+    x = x_;
+    y = y_;
+    owner = owner_;
+    heading = wrapAngle(heading_);
+    radius = SHIP_RADIUS;
+    hp = hpMax = SHIP_HP;
+    mass = SHIP_MASS;
+}
+
+int Ship::collisionFlags(const CObject& other) const {
+    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? 15 : 0;
+}
+
+bool Ship::update() {
+    if (hp <= 0) {
+        theWorld.addObject(new Explosion(*this));
+        return true;
+    }
+    integrateMotion(*this);
+    spin = spin * EXTRA_SPIN_DAMPING;
+    if (cooldown > 0) --cooldown;
+    if (energy < SHIP_ENERGY_FULL) energy += ENERGY_REGEN;
+    return false;
+}
+
+void Ship::thrust(int force) {
+    double px = force * std::cos(heading);
+    double py = force * std::sin(heading);
+    if (energy < LOW_ENERGY) {
+        px = px / 2;
+        py = py / 2;
+    }
+    double ax = px / mass;
+    double ay = py / mass;
+    const double nx = vx + ax;
+    const double ny = vy + ay;
+    const double speed = std::sqrt(vx * vx + vy * vy);
+    const double wanted = std::sqrt(nx * nx + ny * ny);
+    if (speed < wanted) {
+        const double limit = cooldown != 0 ? SPEED_LIMIT_COOLING : SPEED_LIMIT;
+        double r = 1 - (speed * speed) / (limit * limit);
+        if (!(r > 0)) r = TINY;
+        const double root = std::sqrt(r);
+        ax = ax * root;
+        ay = ay * root;
+    }
+    vx = vx + ax;
+    vy = vy + ay;
+    const double now = std::sqrt(vx * vx + vy * vy);
+    if (now > 0) {
+        vx = (nx * now) / wanted;
+        vy = (ny * now) / wanted;
+    }
+    spin = spin * THRUST_SPIN_DAMPING;
+    thrusting = true;
+    energy = std::max(energy - THRUST_COST, 0);
+}
+
+void Ship::turn(int direction) {
+    const double speed = std::sqrt(vx * vx + vy * vy);
+    // Nearly at rest, a turn that adds to the present spin is finer.
+    double step = (speed < SLOW_SPEED && (direction > 0) == (spin > 0)) ? direction * TURN_STEP_FINE
+                                                                         : direction * TURN_STEP;
+    if (cooldown != 0) step = step / 2;
+    if (std::fabs(spin + step) > std::fabs(spin)) {
+        const double limit = cooldown != 0 ? SPIN_LIMIT_COOLING : SPIN_LIMIT;
+        double r = 1 - (spin * spin) / (limit * limit);
+        if (!(r > 0)) r = TINY;
+        step = step * std::sqrt(r);
+    }
+    spin += step;
+}
+
+void Ship::fire() {
+    if (cooldown != 0) return;
+    theWorld.addObject(makeShot(*this));
+    theWorld.addObject(new Sound(CUE_SHOT, x, y));
+    energy = std::max(energy - SHOT_COST, 0);
+    const int a = energy * 50 / 1000;
+    cooldown = std::clamp(20 - a, 0, MAX_COOLDOWN);
+}

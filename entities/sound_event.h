@@ -1,0 +1,22 @@
+#pragma once
+// A sound event placed in the world: lives two updates; the renderer plays its cue
+// whenever it draws it.
+
+#include "world/object.h"
+
+/// Cue codes of sound events.
+enum SoundCue : int {
+    CUE_SHOT = 1,
+    CUE_IMPACT = 2,
+};
+
+class Sound : public CObject {
+public:
+    /// A cue at (x, y) in world units.
+    Sound(int cue, double x, double y);
+
+    int cue;
+    bool played;  ///< set by the first update; the second removes the event
+
+    bool update() override;
+};

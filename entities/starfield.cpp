@@ -1,0 +1,66 @@
+#include "entities/starfield.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+
+#include "entities/screen_width.h"
+#include "present/picture_size.h"
+#include "world/random.h"
+
+namespace {
+constexpr int ACTIVATION_TICKS = 32;   // one more star every 33 updates
+constexpr fixed RESPAWN_DEPTH = 65536;  // 1.0
+constexpr fixed DEPTH_STEP = 4096;      // 1/16 per update
+}  // namespace
+
+Starfield::Starfield() : CObject(nullptr, KIND_STARFIELD), activeStars(0), spawnTicks(0) {
+    for (int k = 0; k < 8; ++k) {
+        const int v = 255 * k / 7;
+        shades[k] = makecol(v, v, v);
+    }
+    for (Star& star : stars) star = Star{0, 0, 0, -1, -1};
+}
+
+bool Starfield::update() {
+    for (int i = 0; i < activeStars; ++i) {
+        Star& star = stars[i];
+        if (star.z <= RESPAWN_DEPTH) {
+            // Draw order matters: angle, distance, depth.
+            const int angle = gameRand() & 255;
+            const int distance = screenWidth() * ((gameRand() & 3) + 1);
+            star.x = fixmul(fixcos(itofix(angle)), itofix(distance));
+            star.y = fixmul(fixsin(itofix(angle)), itofix(distance));
+            star.z = itofix((gameRand() & 31) + 32);
+        }
+        const int px = (fixdiv(star.x, star.z) >> 16) + PICTURE_WIDTH / 2;
+        const int py = (fixdiv(star.y, star.z) >> 16) + PICTURE_HEIGHT / 2;
+        if (px >= 0 && px < PICTURE_WIDTH && py >= 0 && py < PICTURE_HEIGHT) {
+            star.sx = px;
+            star.sy = py;
+            star.z -= DEPTH_STEP;
+        } else {  // left the picture: respawn next update
+            star.sx = star.sy = -1;
+            star.z = 0;
+        }
+    }
+    if (activeStars < STAR_COUNT) {
+        const int ticks = spawnTicks;
+        spawnTicks = ticks + 1;
+        if (ticks >= ACTIVATION_TICKS) {
+            spawnTicks = 0;
+            ++activeStars;
+        }
+    }
+    return false;
+}
+
+int starShade(std::int32_t z) { return std::clamp(7 - (z >> 18), 0, 7); }
+
+void Starfield::drawStars(BITMAP* bitmap) const {
+    for (int i = 0; i < activeStars; ++i) {
+        const Star& star = stars[i];
+        if (star.sx < 0) continue;  // not in the picture this frame
+        putpixel(bitmap, star.sx, star.sy, shades[starShade(star.z)]);
+    }
+}

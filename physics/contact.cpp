@@ -1,0 +1,93 @@
+#include "physics/contact.h"
+
+#include <cmath>
+
+#include "entities/sound_event.h"
+#include "world/object.h"
+#include "world/world.h"
+
+double timeToContact(const CObject& first, const CObject& second) {
+    const double dx = second.x - first.x;
+    const double dy = second.y - first.y;
+    const double reach = second.radius + first.radius;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < reach * reach) return CONTACT_OVERLAP;
+
+    const double dvx = second.vx - first.vx;
+    const double dvy = second.vy - first.vy;
+    const double a = (dvx * dvx + dvy * dvy) + TINY;  // never zero, so no special case
+    const double b = dx * dvx + dy * dvy;
+    const double c = d2 - reach * reach;
+    const double disc = b * b - a * c;
+    if (disc < 0) return CONTACT_NEVER;
+    return (-b - std::sqrt(disc)) / a;
+}
+
+void resolveContact(CObject& first, CObject& second) {
+    if (second.collisionFlags(first) == 0 && first.collisionFlags(second) == 0) return;
+
+    const double t = timeToContact(first, second);
+    if (!(t >= 0 && t <= 1)) return;
+
+    const bool secondBounces = second.collisionFlags(first) & CONTACT_BOUNCE;
+    const bool firstBounces = first.collisionFlags(second) & CONTACT_BOUNCE;
+
+    const Vec2 u2{second.vx, second.vy};
+    const Vec2 u1{first.vx, first.vy};
+
+    // Both go on from the point of touching in the next frame.
+    second.x += second.vx * t;
+    second.y += second.vy * t;
+    first.x += first.vx * t;
+    first.y += first.vy * t;
+
+    const double dx = first.x - second.x;
+    const double dy = first.y - second.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const Vec2 n{dx / len, dy / len};
+
+    bounceElastic(first, second, n);
+    if (secondBounces) {
+        impactSpin(second, u1, n);
+    } else {
+        second.vx = u2.x;
+        second.vy = u2.y;
+    }
+    if (firstBounces) {
+        impactSpin(first, u2, n);
+    } else {
+        first.vx = u1.x;
+        first.vy = u1.y;
+    }
+
+    const bool secondNotified = second.collisionFlags(first) & CONTACT_NOTIFY;
+    const bool firstNotified = first.collisionFlags(second) & CONTACT_NOTIFY;
+    if (secondNotified) second.onImpact(first, second.vx - u2.x, second.vy - u2.y);
+    if (firstNotified) first.onImpact(second, first.vx - u1.x, first.vy - u1.y);
+
+    if (first.kind == KIND_ROCK && second.kind == KIND_ROCK) return;
+    // The midpoint as it stands now: a rock that shed a fragment has moved.
+    theWorld.addObject(new Sound(CUE_IMPACT, (first.x + second.x) / 2, (first.y + second.y) / 2));
+}
+
+void bounceElastic(CObject& first, CObject& second, Vec2 n) {
+    const double r = second.mass / first.mass;
+    const double ux = second.vx - first.vx;
+    const double uy = second.vy - first.vy;
+    const double s = (n.x * ux + n.y * uy) / (n.x * n.x + n.y * n.y);
+    const double snx = s * n.x;
+    const double sny = s * n.y;
+    second.vx = ((snx * (r - 1)) / (1 + r) + (ux - snx)) + first.vx;
+    second.vy = ((sny * (r - 1)) / (1 + r) + (uy - sny)) + first.vy;
+    first.vx = first.vx + (((snx * 2) * r) / (1 + r));
+    first.vy = first.vy + (((sny * 2) * r) / (1 + r));
+}
+
+void impactSpin(CObject& body, Vec2 w, Vec2 n) {
+    body.spin -= (w.x * n.y - w.y * n.x) / body.mass;
+}
+
+void applyDamage(CObject& body, const CObject& other, double dvx, double dvy) {
+    const double damage = std::sqrt(other.radius) * std::sqrt(dvx * dvx + dvy * dvy);
+    body.hp = static_cast<int>(body.hp - damage);
+}

@@ -1,0 +1,87 @@
+#include "present/renderer.h"
+
+#include <allegro.h>
+
+#include "entities/ship.h"
+#include "entities/sound_event.h"
+#include "entities/starfield.h"
+#include "present/audio_cues.h"
+#include "present/screen_math.h"
+#include "shell/globals.h"
+#include "world/world.h"
+
+namespace {
+
+void drawSprite(const Canvas& canvas, const char* name, BITMAP* sprite, const SpritePlacement& at) {
+    if (canvas.spritesDrawn) canvas.spritesDrawn->push_back(SpriteDrawn{name, at.x, at.y, at.angle, at.scale});
+    rotate_scaled_sprite(canvas.bitmap, sprite, at.x, at.y, at.angle, at.scale);
+}
+
+void drawBody(const Camera& camera, const Canvas& canvas, const CObject& body, const char* name,
+              BITMAP* sprite, double spriteRadius) {
+    const double k = body.radius / spriteRadius;
+    drawSprite(canvas, name, sprite, bodySpritePlacement(camera, body, sprite->w, sprite->h, k));
+}
+
+struct OverlayColours {
+    int white, red, green, blue;
+};
+
+void drawOverlay(const Camera& camera, BITMAP* bitmap, const CObject& object, const OverlayColours& colour) {
+    const OverlayMarks m = overlayMarks(camera, object);
+    circle(bitmap, m.px, m.py, m.radius, colour.red);
+    arc(bitmap, m.px, m.py, m.arcFrom, m.arcTo, m.radius, colour.green);
+    line(bitmap, m.px, m.py, m.leadX, m.leadY, colour.blue);
+    circle(bitmap, m.headX, m.headY, 1, colour.white);
+    circle(bitmap, m.px, m.py, 1, colour.white);
+}
+
+}  // namespace
+
+void drawWorld(World& world, Camera camera, const Canvas& canvas) {
+    // Index walk: drawing neither adds nor removes objects.
+    for (std::size_t i = 0; i < world.objects.size(); ++i) {
+        const ObjectRef object = world.objects[i];
+        drawObject(camera, world, canvas, object);
+    }
+}
+
+void drawObject(const Camera& camera, World& world, const Canvas& canvas, const ObjectRef& handle) {
+    // Asked of the library anew for every object, as the palette may change underneath.
+    const OverlayColours colour{makecol(255, 255, 255), makecol(255, 0, 0), makecol(0, 255, 0),
+                                makecol(0, 0, 255)};
+    CObject& object = *handle;
+    world.wrapPosition(object);
+    const ScreenPoint p = camera.worldToScreen(object.x, object.y);
+    if (!inPicture(p) && object.kind != KIND_STARFIELD) return;
+    const int pan = panAt(p);
+
+    switch (object.kind) {
+        case KIND_SHIP: {
+            const Ship& ship = static_cast<const Ship&>(object);
+            updateEngineVoice(*canvas.sound, ship, pan);
+            BITMAP* sprite = ship.owner == 1 ? shipSprite1 : shipSprite2;
+            if (sprite) {
+                drawSprite(canvas, ship.owner == 1 ? "ship1" : "ship2", sprite,
+                           shipSpritePlacement(camera, ship, sprite->w, sprite->h));
+            }
+            break;
+        }
+        case KIND_ROCK:
+            drawBody(camera, canvas, object, "rock", rockSprite, 7);
+            break;
+        case KIND_EXPLOSION:
+            drawBody(camera, canvas, object, "explosion", explosionSprite, 12);
+            break;
+        case KIND_SOUND:
+            playCue(*canvas.sound, static_cast<const Sound&>(object), pan);
+            break;
+        case KIND_STARFIELD:
+            static_cast<const Starfield&>(object).drawStars(canvas.bitmap);
+            break;
+        default:
+            break;
+    }
+
+    if (debugOverlay && object.radius > 0) drawOverlay(camera, canvas.bitmap, object, colour);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Draws the world into the back buffer, object by object in list order, chosen by kind,
+// with the debug overlay; starts engine voices and cue samples on the way.
+
+#include <cstdint>
+#include <vector>
+
+#include "present/camera.h"
+#include "world/object.h"
+
+struct BITMAP;
+class SoundDevice;
+class World;
+
+/// One sprite handed to the library, as the replay trace reports it.
+struct SpriteDrawn {
+    const char* name;  ///< "ship1", "ship2", "rock" or "explosion"
+    int x, y;
+    std::int32_t angle, scale;
+};
+
+/// Where one frame's picture and sound go.
+struct Canvas {
+    BITMAP* bitmap;                                  ///< the back buffer
+    SoundDevice* sound;                              ///< the library's voices, or a recorder
+    std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< if set, every sprite is listed here
+};
+
+/// Draws every object of the world, in list order, as the camera sees it.
+void drawWorld(World& world, Camera camera, const Canvas& canvas);
+
+/// Wraps the object's position, then draws it (and sounds it) if its centre is in view.
+void drawObject(const Camera& camera, World& world, const Canvas& canvas, const ObjectRef& object);

@@ -1,0 +1,59 @@
+#include "shell/hud.h"
+
+#include <allegro.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "entities/ship.h"
+#include "physics/contact.h"
+
+namespace {
+constexpr int RUNG_WIDTH = 14;
+constexpr int GAUGE_HEIGHT = 50;  // pixels at full energy
+
+std::string formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+}  // namespace
+
+int gaugeTop(int baseRow, int energy) {
+    return static_cast<int>(baseRow - energy / 1000.0 * GAUGE_HEIGHT);
+}
+
+void drawShipBars(BITMAP* bitmap, const std::weak_ptr<Ship>& handle, BITMAP* rung, int ladderX, int gaugeLeftX,
+                  int gaugeRightX, int gaugeColour) {
+    const std::shared_ptr<Ship> ship = handle.lock();
+    if (!ship) return;
+    const int bh = bitmap->h;
+    // One rung per point of integrity, two rows apart, the lowest at bh - 3.
+    for (int n = ship->hp; n >= 1; --n) blit(rung, bitmap, 0, 0, ladderX, bh - 2 * n - 1, RUNG_WIDTH, 1);
+    if (ship->energy > 0) {
+        rectfill(bitmap, gaugeLeftX, bh - 2, gaugeRightX, gaugeTop(bh - 2, ship->energy), gaugeColour);
+    }
+}
+
+std::vector<TelemetryLine> telemetryLines(const Ship& shown, const CObject* other) {
+    double course = std::atan2(shown.vy, shown.vx + TINY);
+    if (course < 0) course += TWO_PI;
+    std::vector<TelemetryLine> lines = {
+        {10, formatted("     x:% 010.5f", shown.x), false},
+        {20, formatted("     y:% 010.5f", shown.y), false},
+        {40, formatted("     b:% 010.5f", shown.heading), false},
+        {50, formatted("     w:% 010.5f", shown.spin), false},
+        {60, formatted("     H:% 010.5f", course), false},
+        {80, formatted(" speed:% 010.5f", std::sqrt(shown.vx * shown.vx + shown.vy * shown.vy)), false},
+    };
+    if (other) lines.push_back({90, formatted("   TtC:% 010.5f", timeToContact(*other, shown)), true});
+    return lines;
+}
+
+void drawTelemetry(BITMAP* bitmap, const Ship& shown, const CObject* other) {
+    const int blue = makecol(0, 0, 255);
+    const int red = makecol(255, 0, 0);
+    for (const TelemetryLine& line : telemetryLines(shown, other)) {
+        textprintf_ex(bitmap, font, 0, line.y, line.warning ? red : blue, -1, "%s", line.text.c_str());
+    }
+}

@@ -1,0 +1,31 @@
+#include "shell/match_setup.h"
+
+#include <allegro.h>
+
+#include "entities/kinput.h"
+#include "entities/rock.h"
+#include "entities/starfield.h"
+#include "present/picture_size.h"
+#include "world/world.h"
+
+Match setUpMatch() {
+    World& world = theWorld;
+    const int w = World::width, h = World::height;
+
+    // The starfield first, so it is drawn behind everything; each controller right
+    // after its ship, so the ship is updated before it is flown.
+    world.addObject(new Starfield());
+
+    world.addObject(new Ship(1, w / 3, h / 2, 0));
+    const std::weak_ptr<Ship> ship1 = castObject<Ship>(world.lastObject());
+    world.addObject(new kinput(KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, world.lastObject()));
+
+    world.addObject(new Ship(2, (2 * w) / 3, h / 2 + 5, PI));
+    const std::weak_ptr<Ship> ship2 = castObject<Ship>(world.lastObject());
+    world.addObject(new kinput(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, world.lastObject()));
+
+    world.addObject(splitRock(nullptr));
+
+    // The view's height fills the back buffer's height.
+    return Match{ship1, ship2, Camera(PICTURE_HEIGHT, ship1, ship2)};
+}

@@ -1,0 +1,88 @@
+#include "shell/startup.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "entities/screen_width.h"
+#include "present/picture_size.h"
+#include "shell/game_data.h"
+#include "shell/globals.h"
+#include "world/random.h"
+
+namespace {
+
+constexpr std::uint32_t GAME_SEED = 7942;
+
+bool createBackBuffer() {
+    backBuffer = create_bitmap(PICTURE_WIDTH, PICTURE_HEIGHT);
+    return backBuffer != nullptr;
+}
+
+}  // namespace
+
+int startUp() {
+    seedGameRand(GAME_SEED);  // nothing draws before the match set-up: every run opens alike
+    if (allegro_init() != 0) {
+        // Without a display the library cannot start at all, and says nothing about it.
+        std::fprintf(stderr, "vorlanth: could not open a display (is DISPLAY set?)\n%s\n", allegro_error);
+        return 1;
+    }
+    install_timer();
+    install_mouse();
+    install_keyboard();
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "SOUND.CFG");  // the game runs without sound too
+
+    if (set_gfx_mode(GFX_SAFE, 320, 200, 0, 0) != 0) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        return 1;
+    }
+    vsync();
+    RGB grey = {52, 51, 49, 0};
+    set_color(0, &grey);
+    set_color(1, &black_palette[0]);
+    gui_fg_color = 1;
+    gui_bg_color = 0;
+
+    const int depth = desktop_color_depth();
+    if (depth != 0) set_color_depth(depth);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0) != 0) return 1;
+
+    // Keep playing while the window is in the background.
+    if (set_display_switch_mode(SWITCH_BACKGROUND) != 0) set_display_switch_mode(SWITCH_BACKAMNESIA);
+    if (is_windowed_mode()) {
+        show_mouse(screen);
+        position_mouse(SCREEN_W + 10, SCREEN_H + 10);  // parked just outside the picture
+    }
+    set_volume(255, 255);
+
+    std::string message;
+    if (loadGameData(DATA_FILE_NAME, message) != 0) {
+        allegro_message("%s", message.c_str());
+        return 2;
+    }
+    if (!createBackBuffer()) {
+        allegro_message("Unable to create the %dx%d back buffer\n", PICTURE_WIDTH, PICTURE_HEIGHT);
+        return 1;
+    }
+    return 0;
+}
+
+int startUpHeadless(const char* dataPath, std::string& message) {
+    seedGameRand(GAME_SEED);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        message = std::string("Unable to start the library\n") + allegro_error + "\n";
+        return 1;
+    }
+    set_color_depth(32);
+    setHeadlessScreenWidth(WINDOW_WIDTH);
+    if (loadGameData(dataPath, message) != 0) return 2;
+    if (!createBackBuffer()) {
+        message = "Unable to create the back buffer\n";
+        return 1;
+    }
+    return 0;
+}

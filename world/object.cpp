@@ -1,0 +1,68 @@
+#include "world/object.h"
+
+#include <cmath>
+
+#include "physics/contact.h"
+#include "world/random.h"
+#include "world/world.h"
+
+int nextControllerX = 4;
+
+double wrapAngle(double a) {
+    double r = std::fmod(a, TWO_PI);
+    return r < 0 ? r + TWO_PI : r;
+}
+
+CObject::CObject(const CObject* parent, int kind) {
+    links.clear();
+    // Every construction draws both, whatever its variant, so the order of creation
+    // alone fixes the whole random sequence of a match.
+    const int r1 = gameRand();
+    const int r2 = gameRand();
+    const double alpha1 = ((r1 * (1.0 / 32768.0)) * 2) * PI;
+    const double alpha2 = ((r2 * (1.0 / 32768.0)) * 2) * PI;
+    fx = fy = 0;
+    owner = parent ? parent->owner : 0;
+
+    if (kind == KIND_CONTROLLER) {
+        initBody(KIND_CONTROLLER, 99, nextControllerX, 12, 0, 3, 0, 1.1, 1.1, 100);
+        nextControllerX += 12;
+    } else if (kind == KIND_ROCK && !parent) {
+        const int r3 = gameRand();
+        const int ry = r3 / (32767 / World::height + 1);
+        const int r4 = gameRand();
+        const int rx = r4 / (32767 / World::width + 1);
+        initBody(KIND_ROCK, 10, rx, ry, 0.1, 5, 0, alpha1, alpha2, 200);
+    } else if (parent) {
+        double course = std::atan2(parent->vy, parent->vx + TINY);
+        if (course < 0) course += TWO_PI;
+        const double speed = std::sqrt(parent->vx * parent->vx + parent->vy * parent->vy);
+        initBody(kind, parent->hp, parent->x, parent->y, speed, parent->radius, parent->spin,
+                 course, parent->heading, parent->mass);
+    } else {
+        initBody(kind, 97, 40, 40, 0, 3, 0, 0, 0, 100);
+    }
+    hpMax = hp;
+}
+
+void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, double radius_,
+                       double spin_, double course, double heading_, double mass_) {
+    kind = kind_;
+    hp = hp_;
+    x = x_;
+    y = y_;
+    radius = radius_;
+    spin = spin_;
+    mass = mass_;
+    vx = speed * std::cos(course);
+    vy = speed * std::sin(course);
+    heading = wrapAngle(heading_);
+}
+
+int CObject::collisionFlags(const CObject&) const { return 0; }
+
+bool CObject::update() { return false; }
+
+void CObject::addLink(const ObjectWeak& link) { links.push_back(link); }
+
+void CObject::onImpact(CObject& other, double dvx, double dvy) { applyDamage(*this, other, dvx, dvy); }
