@@ -1,0 +1,114 @@
+// Plays a long match from seeded random key input through the game's own frame
+// function, headless, and checks after every frame that every number of every object
+// is finite; reports the largest object count and how resident memory moved.
+//
+//   vorlanth-soak DATAFILE FRAMES [SEED]
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "entities/keys.h"
+#include "entities/explosion.h"
+#include "present/sound_device.h"
+#include "shell/frame.h"
+#include "shell/startup.h"
+#include "world/world.h"
+
+namespace {
+
+const int PLAYER_KEYS[] = {KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE};
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+bool allFinite(const CObject& o) {
+    const double values[] = {o.x, o.y, o.vx, o.vy, o.fx, o.fy, o.mass, o.heading, o.radius, o.spin};
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    if (const auto* e = dynamic_cast<const Explosion*>(&o)) return std::isfinite(e->radiusMax);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s DATAFILE FRAMES [SEED]\n", argv[0]);
+        return 2;
+    }
+    const long frames = std::atol(argv[2]);
+    const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u;
+
+    std::string message;
+    if (startUpHeadless(argv[1], message) != 0) {
+        std::fputs(message.c_str(), stderr);
+        return 1;
+    }
+    Session session = startSession();
+    SoundCallLog sound;
+    sound.nextVoice = 0;  // a machine with sound: engine voices are allocated and reused
+    const FrameOutput output{nullptr, false, &sound, nullptr};
+
+    // Each key is held or released for spans of random length, independently.
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> span(1, 120);
+    std::bernoulli_distribution press(0.4);
+    int nextChange[KEY_MAX] = {};
+    std::size_t maxObjects = 0;
+    long residentAtTenth = 0, residentPeak = 0;
+
+    for (long frame = 1; frame <= frames; ++frame) {
+        for (int code : PLAYER_KEYS) {
+            if (--nextChange[code] <= 0) {
+                setKeyHeld(code, press(random));
+                nextChange[code] = span(random);
+            }
+        }
+        // Backspace tapped now and then: held for a frame, then released.
+        setKeyHeld(KEY_BACKSPACE, frame % 997 == 0);
+
+        runFrame(session, output);
+        sound.calls.clear();
+
+        maxObjects = std::max(maxObjects, theWorld.objects.size());
+        for (std::size_t i = 0; i < theWorld.objects.size(); ++i) {
+            if (!allFinite(*theWorld.objects[i])) {
+                std::fprintf(stderr, "frame %ld: object %zu (kind %d) holds a number that is not finite\n", frame, i,
+                             theWorld.objects[i]->kind);
+                return 1;
+            }
+        }
+        // A new match once both ships are gone, so the whole run keeps fighting.
+        if (session.match.ship1.expired() && session.match.ship2.expired()) {
+            theWorld.objects.clear();
+            session = startSession();
+        }
+        if (frame % 1000 == 0 || frame == frames / 10) {
+            if (frame <= frames / 10) residentAtTenth = residentKiB();
+            else residentPeak = std::max(residentPeak, residentKiB());
+        }
+    }
+    std::printf("%ld frames, at most %zu objects at once, resident memory %ld KiB after a tenth, peak %ld KiB after\n",
+                frames, maxObjects, residentAtTenth, residentPeak);
+    // Memory must stay flat once the match has warmed up.
+    if (residentAtTenth > 0 && residentPeak > residentAtTenth + 8 * 1024) {
+        std::fprintf(stderr, "resident memory grew by %ld KiB\n", residentPeak - residentAtTenth);
+        return 1;
+    }
+    return 0;
+}
+END_OF_MAIN()
