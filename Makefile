@@ -1,10 +1,20 @@
-# make        build the game, its data file and its tests
-# make run    install what is missing, build, and start the game
-# make test   install what is missing, build, and run every test
+# make              build the game, its data file, its tools and its tests
+# make run          install what is missing, build, and start the game
+# make test         install what is missing, build, and run every test, then the unit
+#                   tests, golden replays, short soak and fuzz cases once more under
+#                   AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench        run the benchmark and write its results
+# make soak-long    a million frames of random play, sanitized
+# make fuzz-full    the full set of damaged data files, sanitized
+# make install      install under PREFIX (default /usr/local); make uninstall removes it
 BUILD := build
+ASAN_BUILD := build-asan
+PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure run test bench install clean
+.PHONY: all deps configure run test test-fast asan bench soak-long fuzz-full install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,8 +29,35 @@ deps:
 run: deps all
 	cd $(BUILD) && ./vorlanth
 
-test: deps all
+test: deps all asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz'
+
+# Everything once, without the sanitized pass.
+test-fast: deps all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+asan:
+	@test -f $(ASAN_BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTH_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+bench: deps all
+	cmake --build $(BUILD) --target bench
+
+soak-long: deps asan
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) --target soak_long
+
+fuzz-full: deps asan
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) --target fuzz_full
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -23,6 +23,8 @@ constexpr EntryRule ENTRY_RULES[] = {
 
 }  // namespace
 
+DATAFILE* gameData = nullptr;
+
 std::string checkGameData(const DATAFILE* data, const char* path) {
     int count = 0;
     while (data[count].type != DAT_END) ++count;
@@ -67,6 +69,7 @@ int loadGameData(const char* path, std::string& message) {
         message = "Error loading game data!\n" + wrong + "\n";
         return 2;
     }
+    gameData = data;
     hudStrip1 = static_cast<BITMAP*>(data[2].dat);
     hudStrip2 = static_cast<BITMAP*>(data[3].dat);
     impactSample = static_cast<SAMPLE*>(data[4].dat);

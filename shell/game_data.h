@@ -7,6 +7,9 @@
 /// The data file's name; opened from the working directory.
 constexpr const char* DATA_FILE_NAME = "vorlanth.dat";
 
+/// The loaded data file, held until the process ends: the entry variables point into it.
+extern struct DATAFILE* gameData;
+
 /// Sets the game palette from the file, then loads the file (converted to the screen's
 /// colour depth) and fills the data entry variables. Returns 0, or 2 with message set
 /// to what the player is told ("Error loading PAL data!\n" and so on).
