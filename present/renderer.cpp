@@ -47,7 +47,7 @@ void drawWorld(World& world, Camera camera, const Canvas& canvas) {
 }
 
 void drawObject(const Camera& camera, World& world, const Canvas& canvas, const ObjectRef& handle) {
-    // Asked of the library anew for every object, as the palette may change underneath.
+    // The overlay's colours, asked of the library for every object.
     const OverlayColours colour{makecol(255, 255, 255), makecol(255, 0, 0), makecol(0, 255, 0),
                                 makecol(0, 0, 255)};
     CObject& object = *handle;
