@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "entities/rock.h"
+#include "entities/ship.h"
+#include "entities/sound_event.h"
+#include "physics/contact.h"
+#include "world/object.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+
+struct Impact {
+    const CObject* other;
+    double dvx, dvy;
+};
+std::vector<const CObject*> impactOrder;
+
+// A circle with chosen contact flags that records what its onImpact is given and then
+// takes the base damage.
+class Disc : public CObject {
+public:
+    Disc(double x_, double y_, double vx_, double vy_, double radius_, double mass_, int flags_ = 15)
+        : CObject(nullptr, KIND_SHIP), flags(flags_) {
+        x = x_;
+        y = y_;
+        vx = vx_;
+        vy = vy_;
+        radius = radius_;
+        mass = mass_;
+        spin = 0;
+        hp = hpMax = 100;
+    }
+    int flags;
+    std::vector<Impact> impacts;
+
+    int collisionFlags(const CObject&) const override { return flags; }
+    void onImpact(CObject& other, double dvx, double dvy) override {
+        impacts.push_back({&other, dvx, dvy});
+        impactOrder.push_back(this);
+        CObject::onImpact(other, dvx, dvy);
+    }
+};
+
+// A rock too light to shed, so a contact with it draws no random number.
+Rock* smallRock(double x, double y, double vx, double vy) {
+    Rock* rock = splitRock(nullptr);
+    rock->x = x;
+    rock->y = y;
+    rock->vx = vx;
+    rock->vy = vy;
+    rock->mass = 16;
+    rock->radius = 7 * std::sqrt(0.16);
+    rock->hp = rock->hpMax = 16;
+    return rock;
+}
+
+class Contacts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        theWorld.objects.clear();
+        impactOrder.clear();
+        seedGameRand(7942);
+    }
+    void TearDown() override { theWorld.objects.clear(); }
+};
+
+}  // namespace
+
+TEST_F(Contacts, TimeToContactCases) {
+    struct Case {
+        const char* name;
+        double x2, y2, vx2, vy2;  // second body; the first rests at the origin, both radius 5
+        double t;
+    };
+    const Case cases[] = {
+        {"overlap, approaching", 9, 0, -1, 0, 666},
+        {"overlap, at rest", 0, 0, 0, 0, 666},
+        {"equal velocities apart", 20, 0, 0, 0, 999},
+        {"passing wide", 20, 11, -3, 0, 999},
+        {"exact touch approaching", 10, 0, -1, 0, 0},
+        {"exact touch moving apart", 10, 0, 1, 0, -20},
+        {"touch in one frame", 12, 0, -2, 0, 1},
+        {"oblique touch, approaching", 6, 8, -1.2, -1.6, 0},
+        {"touch in a quarter", 0, 11, 0, -4, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Disc first(0, 0, 0, 0, 5, 100);
+        Disc second(c.x2, c.y2, c.vx2, c.vy2, 5, 100);
+        EXPECT_NEAR(timeToContact(first, second), c.t, 1e-12);
+        EXPECT_NEAR(timeToContact(second, first), c.t, 1e-12) << "symmetric";
+    }
+}
+
+TEST_F(Contacts, OverlappingBodiesAreLeftAlone) {
+    Disc first(0, 0, 1, 0, 5, 100);
+    Disc second(9, 0, -1, 0, 5, 100);
+    resolveContact(first, second);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(second.x, 9);
+    EXPECT_EQ(first.vx, 1);
+    EXPECT_EQ(second.vx, -1);
+    EXPECT_TRUE(first.impacts.empty());
+    EXPECT_TRUE(second.impacts.empty());
+    EXPECT_TRUE(theWorld.objects.empty());
+}
+
+TEST_F(Contacts, OnlyTouchesWithinTheFrameAreResolved) {
+    struct Case {
+        const char* name;
+        double x2, vx2;
+        bool resolved;
+    };
+    const Case cases[] = {
+        {"t = 0, approaching", 10, -1, true},
+        {"t negative, moving apart", 10, 1, false},
+        {"t = 1", 12, -2, true},
+        {"t just above 1", 12.000001, -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Disc first(0, 0, 0, 0, 5, 100);
+        Disc second(c.x2, 0, c.vx2, 0, 5, 100);
+        resolveContact(first, second);
+        EXPECT_EQ(!second.impacts.empty(), c.resolved);
+        EXPECT_EQ(second.vx != c.vx2, c.resolved);
+    }
+}
+
+TEST_F(Contacts, EqualMassesHeadOnExchangeVelocitiesAtTheMomentOfTouch) {
+    Disc first(0, 0, 1, 0, 5, 100);
+    Disc second(10.5, 0, -1, 0, 5, 100);  // touch after 0.25 frames
+    resolveContact(first, second);
+    EXPECT_NEAR(first.x, 0.25, 1e-12);
+    EXPECT_NEAR(second.x, 10.25, 1e-12);
+    EXPECT_NEAR(first.vx, -1, 1e-12);
+    EXPECT_NEAR(second.vx, 1, 1e-12);
+    EXPECT_NEAR(first.vy, 0, 1e-12);
+    EXPECT_NEAR(second.vy, 0, 1e-12);
+}
+
+TEST_F(Contacts, HeavyRockTakesTwoSeventeenths) {
+    // In the rock's frame the light body's velocity along the line of centres becomes
+    // -15/17 of itself and the rock takes 2/17 of it; across the line nothing changes.
+    Disc rock(0, 0, 0.5, 0.25, 28, 1600);
+    Disc light(-40, 0, 0.5 - 3, 0.25 + 0.7, 10, 100);
+    bounceElastic(rock, light, Vec2{1, 0});
+    EXPECT_NEAR(light.vx - 0.5, -3 * (-15.0 / 17), 1e-12);
+    EXPECT_NEAR(light.vy - 0.25, 0.7, 1e-12);
+    EXPECT_NEAR(rock.vx - 0.5, -3 * (2.0 / 17), 1e-12);
+    EXPECT_NEAR(rock.vy - 0.25, 0, 1e-12);
+}
+
+TEST_F(Contacts, BounceConservesMomentumAndEnergy) {
+    std::mt19937 gen(20240611);
+    std::uniform_real_distribution<double> mass(1, 2000), vel(-6, 6), angle(0, TWO_PI);
+    for (int i = 0; i < 2000; ++i) {
+        Disc a(0, 0, vel(gen), vel(gen), 5, mass(gen));
+        Disc b(0, 0, vel(gen), vel(gen), 5, mass(gen));
+        const double th = angle(gen);
+        const Vec2 n{std::cos(th), std::sin(th)};
+        const double px = a.mass * a.vx + b.mass * b.vx;
+        const double py = a.mass * a.vy + b.mass * b.vy;
+        const double scale = a.mass * (std::fabs(a.vx) + std::fabs(a.vy)) +
+                             b.mass * (std::fabs(b.vx) + std::fabs(b.vy));
+        const double e = a.mass * (a.vx * a.vx + a.vy * a.vy) + b.mass * (b.vx * b.vx + b.vy * b.vy);
+        bounceElastic(a, b, n);
+        ASSERT_NEAR(a.mass * a.vx + b.mass * b.vx, px, 1e-12 * scale) << "case " << i;
+        ASSERT_NEAR(a.mass * a.vy + b.mass * b.vy, py, 1e-12 * scale) << "case " << i;
+        const double e2 = a.mass * (a.vx * a.vx + a.vy * a.vy) + b.mass * (b.vx * b.vx + b.vy * b.vy);
+        ASSERT_NEAR(e2, e, 1e-11 * e) << "case " << i;
+    }
+}
+
+TEST(ContactDamage, LossIsRootOfOtherRadiusTimesOwnChangeTruncated) {
+    struct Case {
+        const char* name;
+        int hp;
+        double otherRadius, dvx, dvy;
+        int after;
+    };
+    const Case cases[] = {
+        {"shot, |dv| = 1", 100, 7 * std::sqrt(0.5), 1, 0, 97},
+        {"shot, |dv| = 1 oblique", 100, 7 * std::sqrt(0.5), 0.6, -0.8, 97},
+        {"big rock, |dv| = 1", 100, 28, 0, 1, 94},
+        {"2.5 truncates to 97", 100, 6.25, 1, 0, 97},
+        {"1 - 1.5 is 0", 1, 2.25, 1, 0, 0},
+        {"-3 - 0.5 is -3", -3, 0.25, 1, 0, -3},
+        {"no change costs nothing", 100, 28, 0, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObject body(nullptr, KIND_SHIP);
+        CObject other(nullptr, KIND_ROCK);
+        body.hp = c.hp;
+        body.hpMax = 100;
+        other.radius = c.otherRadius;
+        applyDamage(body, other, c.dvx, c.dvy);
+        EXPECT_EQ(body.hp, c.after);
+        EXPECT_EQ(body.hpMax, 100);
+    }
+}
+
+TEST_F(Contacts, ImpactSpinUsesTheOtherBodysVelocityBeforeTheContact) {
+    // Touching now (distance 10 = 5 + 5) and approaching, so t = 0 and n = (-0.6, -0.8).
+    Disc first(0, 0, 0.2, 0.1, 5, 100);
+    Disc second(6, 8, -1, -0.5, 5, 50);
+    resolveContact(first, second);
+    // second: spin -= (u1 x n) / m2 with u1 = (0.2, 0.1); first: with u2 = (-1, -0.5).
+    EXPECT_NEAR(second.spin, -(0.2 * -0.8 - 0.1 * -0.6) / 50, 1e-15);
+    EXPECT_NEAR(first.spin, -((-1) * -0.8 - (-0.5) * -0.6) / 100, 1e-15);
+}
+
+TEST_F(Contacts, EachSideIsNotifiedOfItsOwnChangeSecondFirst) {
+    Disc first(0, 0, 1, 0, 5, 100);
+    Disc second(12, 0, -1, 0, 5, 300);
+    resolveContact(first, second);
+    ASSERT_EQ(impactOrder.size(), 2u);
+    EXPECT_EQ(impactOrder[0], &second);
+    EXPECT_EQ(impactOrder[1], &first);
+    ASSERT_EQ(first.impacts.size(), 1u);
+    ASSERT_EQ(second.impacts.size(), 1u);
+    EXPECT_EQ(first.impacts[0].other, &second);
+    EXPECT_EQ(second.impacts[0].other, &first);
+    EXPECT_NEAR(first.impacts[0].dvx, first.vx - 1, 1e-15);
+    EXPECT_NEAR(second.impacts[0].dvx, second.vx + 1, 1e-15);
+    EXPECT_NEAR(first.impacts[0].dvy, 0, 1e-15);
+    // Momentum of the pair, 100 - 300, is the same after the contact.
+    EXPECT_NEAR(100 * first.vx + 300 * second.vx, -200, 1e-12);
+}
+
+TEST_F(Contacts, SideWithoutBounceKeepsItsVelocityAndIsNotNotified) {
+    Disc first(0, 0, 1, 0, 5, 100, CONTACT_BOUNCE | CONTACT_NOTIFY);
+    Disc second(12, 0, -1, 0, 5, 100, 0);
+    resolveContact(first, second);
+    EXPECT_NEAR(second.x, 11, 1e-12) << "still moved to the moment of touch";
+    EXPECT_EQ(second.vx, -1);
+    EXPECT_EQ(second.vy, 0);
+    EXPECT_EQ(second.spin, 0);
+    EXPECT_TRUE(second.impacts.empty());
+    EXPECT_EQ(second.hp, 100);
+    EXPECT_NEAR(first.vx, -1, 1e-12);
+    EXPECT_EQ(first.impacts.size(), 1u);
+
+    // Bounce without notify: velocity changes, no reaction, no damage.
+    Disc bouncer(0, 0, 1, 0, 5, 100, CONTACT_BOUNCE);
+    Disc target(12, 0, -1, 0, 5, 100, CONTACT_BOUNCE);
+    resolveContact(bouncer, target);
+    EXPECT_NEAR(bouncer.vx, -1, 1e-12);
+    EXPECT_TRUE(bouncer.impacts.empty());
+    EXPECT_EQ(bouncer.hp, 100);
+}
+
+TEST_F(Contacts, BodiesWithoutFlagsAreNeverTouched) {
+    Disc first(0, 0, 1, 0, 5, 100, 0);
+    Disc second(12, 0, -1, 0, 5, 100, 0);
+    resolveContact(first, second);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(second.x, 12);
+    EXPECT_EQ(first.vx, 1);
+    EXPECT_EQ(second.vx, -1);
+    EXPECT_TRUE(first.impacts.empty());
+    EXPECT_TRUE(second.impacts.empty());
+    EXPECT_TRUE(theWorld.objects.empty());
+}
+
+TEST_F(Contacts, ShipAndRockRaiseOneImpactSoundAtTheMidpoint) {
+    Ship ship(1, 100, 50, 0);
+    ship.vx = 1;
+    Rock* rock = smallRock(114, 50, -1, 0);  // reach 10 + 2.8 = 12.8, touch after 0.6 frames
+    ObjectRef rockRef(rock);
+    resolveContact(*rock, ship);
+    EXPECT_NEAR(ship.x, 100.6, 1e-12);
+    EXPECT_NEAR(rock->x, 113.4, 1e-12);
+    ASSERT_EQ(theWorld.objects.size(), 1u);
+    auto sound = castObject<Sound>(theWorld.objects[0]);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->cue, CUE_IMPACT);
+    EXPECT_NEAR(sound->x, (100.6 + 113.4) / 2, 1e-12);
+    EXPECT_NEAR(sound->y, 50, 1e-12);
+    EXPECT_LT(ship.hp, 100);
+    EXPECT_LT(rock->hp, 16);
+}
+
+TEST_F(Contacts, SoundLandsBetweenTheCentresAsTheyAreAfterAShedding) {
+    Ship ship(1, 100, 50, 0);
+    ship.vx = 1;
+    Rock* rock = splitRock(nullptr);  // mass 1600, radius 28
+    ObjectRef rockRef(rock);
+    rock->x = 139;  // reach 38, touch after half a frame
+    rock->y = 50;
+    rock->vx = -1;
+    rock->vy = 0;
+    rock->hp = 1;  // the contact leaves it at or below 0, so every draw but 0 sheds
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        seedGameRand(seed);
+        if (gameRand() != 0) break;
+    }
+    seedGameRand(seed);
+    resolveContact(*rock, ship);
+    ASSERT_EQ(theWorld.objects.size(), 2u);
+    EXPECT_EQ(theWorld.objects[0]->kind, KIND_ROCK) << "the fragment comes before the sound";
+    auto sound = castObject<Sound>(theWorld.objects[1]);
+    ASSERT_TRUE(sound);
+    EXPECT_NE(rock->x, 138.5) << "the shedding moved the rock away from the point of touch";
+    EXPECT_NEAR(sound->x, (ship.x + rock->x) / 2, 1e-12);
+    EXPECT_NEAR(sound->y, (ship.y + rock->y) / 2, 1e-12);
+}
+
+TEST_F(Contacts, RockAgainstRockMakesNoSound) {
+    Rock* a = smallRock(0, 0, 1, 0);
+    Rock* b = smallRock(7, 0, -1, 0);  // reach 5.6, touch after 0.7 frames
+    ObjectRef ra(a), rb(b);
+    resolveContact(*b, *a);
+    EXPECT_NEAR(a->vx, -1, 1e-12) << "bounced";
+    EXPECT_LT(a->hp, 16) << "damaged";
+    EXPECT_LT(b->hp, 16);
+    EXPECT_TRUE(theWorld.objects.empty());
+}
+
+TEST_F(Contacts, ImpactSoundOfTheContactPassWaitsForTheNextFrame) {
+    Ship* ship = new Ship(1, 100, 50, 0);
+    ship->vx = 1;
+    theWorld.addObject(ship);
+    // After both move in the update pass they are 0.52 apart and close at 1.98.
+    theWorld.addObject(smallRock(100 + 12.8 + 2.5, 50, -1, 0));
+    theWorld.stepWorld();
+    ASSERT_EQ(theWorld.objects.size(), 3u);
+    auto sound = castObject<Sound>(theWorld.objects[2]);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->played);
+    theWorld.stepWorld();
+    EXPECT_TRUE(sound->played);
+    theWorld.stepWorld();
+    for (const ObjectRef& o : theWorld.objects) EXPECT_NE(o, sound);
+}

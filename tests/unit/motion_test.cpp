@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics/motion.h"
+#include "world/object.h"
+
+namespace {
+
+struct Body : CObject {
+    Body(double x_, double y_, double vx_, double vy_, double fx_, double fy_, double mass_)
+        : CObject(nullptr, KIND_SHIP) {
+        x = x_;
+        y = y_;
+        vx = vx_;
+        vy = vy_;
+        fx = fx_;
+        fy = fy_;
+        mass = mass_;
+        spin = 0;
+        heading = 0;
+    }
+};
+
+double speedOf(const CObject& b) { return std::sqrt(b.vx * b.vx + b.vy * b.vy); }
+
+}  // namespace
+
+TEST(Motion, PushFromRestIsAppliedInFullAndCleared) {
+    Body b(10, 20, 0, 0, 300, 0, 50);
+    integrateMotion(b);
+    // a = 6, k = 1, then 1 % damping.
+    EXPECT_NEAR(b.vx, 5.94, 1e-12);
+    EXPECT_EQ(b.vy, 0);
+    EXPECT_NEAR(b.x, 10 + 5.94, 1e-12) << "moves by the new velocity in the same step";
+    EXPECT_EQ(b.y, 20);
+    EXPECT_EQ(b.fx, 0);
+    EXPECT_EQ(b.fy, 0);
+}
+
+TEST(Motion, PushBelowTheLimitIsScaledBySpeedBeforeIt) {
+    Body b(0, 0, 2, 0, 600, 0, 100);  // a = 6 along the motion
+    integrateMotion(b);
+    // k = 1 - 4 / 16 = 0.75
+    EXPECT_NEAR(b.vx, (2 + 6 * std::sqrt(0.75)) * 0.99, 1e-12);
+    EXPECT_NEAR(b.vx, 7.124, 1e-3);
+    EXPECT_EQ(b.vy, 0);
+}
+
+TEST(Motion, DirectionIsThatOfTheUnlimitedPush) {
+    Body b(0, 0, 1, 0, 0, 100, 100);  // a = (0, 1), k = 1 - 1/16
+    integrateMotion(b);
+    EXPECT_NEAR(speedOf(b), 0.99 * std::sqrt(1 + (1 - 0.0625)), 1e-12);
+    EXPECT_NEAR(std::atan2(b.vy, b.vx), std::atan2(1.0, 1.0), 1e-12) << "along (1, 1), not (1, 0.97)";
+}
+
+TEST(Motion, PushThatOnlyTurnsIsNotLimited) {
+    // |v| = |w| = 2.5: the speed would not rise, so the push is used in full.
+    Body b(0, 0, 0, 2.5, 150, -50, 100);
+    integrateMotion(b);
+    EXPECT_NEAR(b.vx, 1.5 * 0.99, 1e-12);
+    EXPECT_NEAR(b.vy, 2 * 0.99, 1e-12);
+}
+
+TEST(Motion, AtOrAboveTheLimitASidewaysPushOnlyTurns) {
+    for (double speed : {4.0, 5.0, 9.0}) {
+        SCOPED_TRACE(speed);
+        Body b(0, 0, speed, 0, 0, 300, 100);  // a = (0, 3)
+        integrateMotion(b);
+        EXPECT_NEAR(speedOf(b), 0.99 * speed, 1e-12);
+        EXPECT_NEAR(std::atan2(b.vy, b.vx), std::atan2(3.0, speed), 1e-12);
+        EXPECT_FALSE(std::isnan(b.x));
+    }
+}
+
+TEST(Motion, PushAgainstTheMotionIsAppliedInFull) {
+    struct Case {
+        double v, a;
+    };
+    for (const Case c : {Case{3, -1}, Case{5, -2}, Case{9, -8}}) {
+        SCOPED_TRACE(c.v);
+        Body b(0, 0, c.v, 0, c.a * 100, 0, 100);
+        integrateMotion(b);
+        EXPECT_NEAR(b.vx, (c.v + c.a) * 0.99, 1e-12);
+    }
+}
+
+TEST(Motion, PushCancellingTheVelocityLeavesRest) {
+    Body b(7, 8, 1, -2, -100, 200, 100);
+    b.spin = 0;
+    integrateMotion(b);
+    EXPECT_EQ(b.vx, 0);
+    EXPECT_EQ(b.vy, 0);
+    EXPECT_EQ(b.x, 7);
+    EXPECT_EQ(b.y, 8);
+}
+
+TEST(Motion, WithoutPushVelocityAndSpinDampByOnePercent) {
+    Body b(1, 1, 3, 4, 0, 0, 100);
+    b.spin = 0.5;
+    b.heading = 1;
+    integrateMotion(b);
+    EXPECT_NEAR(b.vx, 2.97, 1e-12);
+    EXPECT_NEAR(b.vy, 3.96, 1e-12);
+    EXPECT_NEAR(b.x, 3.97, 1e-12);
+    EXPECT_NEAR(b.y, 4.96, 1e-12);
+    EXPECT_NEAR(b.spin, 0.495, 1e-15);
+    EXPECT_NEAR(b.heading, 1.495, 1e-15) << "turned by the damped spin";
+
+    Body rest(5, 6, 0, 0, 0, 0, 100);
+    rest.spin = 0.2;
+    integrateMotion(rest);
+    EXPECT_EQ(rest.x, 5);
+    EXPECT_EQ(rest.y, 6);
+    EXPECT_NEAR(rest.heading, 0.198, 1e-15);
+}
+
+TEST(Motion, HeadingStaysInOneTurnWhateverTheSpin) {
+    Body b(0, 0, 0, 0, 0, 0, 100);
+    b.heading = 0.01;
+    b.spin = -0.02;
+    integrateMotion(b);
+    EXPECT_NEAR(b.spin, -0.0198, 1e-15);
+    EXPECT_NEAR(b.heading, TWO_PI - 0.0098, 1e-15);
+
+    b.heading = TWO_PI - 0.001;
+    b.spin = 0.1;
+    integrateMotion(b);
+    EXPECT_NEAR(b.heading, 0.099 - 0.001, 1e-12);
+}
