@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "entities/kinput.h"
+#include "entities/rock.h"
+#include "entities/ship.h"
+#include "entities/starfield.h"
+#include "headless_library.h"
+#include "shell/match_setup.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+
+class MatchSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useHeadlessLibrary();
+        fresh();
+    }
+    void TearDown() override {
+        theWorld.objects.clear();
+        nextControllerX = 4;
+    }
+    // What start-up leaves: an empty world, the controller row at its start, seed 7942.
+    static void fresh() {
+        theWorld.objects.clear();
+        nextControllerX = 4;
+        seedGameRand(7942);
+    }
+};
+
+TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
+    const Match match = setUpMatch();
+    struct Expected {
+        int kind, owner;
+        double x, y;
+    };
+    const Expected expected[] = {
+        {KIND_STARFIELD, 0, 40, 40}, {KIND_SHIP, 1, 213, 240}, {KIND_CONTROLLER, 1, 4, 12},
+        {KIND_SHIP, 2, 426, 245},    {KIND_CONTROLLER, 2, 16, 12},
+    };
+    ASSERT_EQ(theWorld.objects.size(), 6u);
+    for (int i = 0; i < 5; ++i) {
+        const CObject& o = *theWorld.objects[i];
+        EXPECT_EQ(o.kind, expected[i].kind) << "position " << i + 1;
+        EXPECT_EQ(o.owner, expected[i].owner) << "position " << i + 1;
+        EXPECT_EQ(o.x, expected[i].x) << "position " << i + 1;
+        EXPECT_EQ(o.y, expected[i].y) << "position " << i + 1;
+    }
+    EXPECT_TRUE(castObject<Starfield>(theWorld.objects[0]));
+
+    const std::shared_ptr<Ship> ship1 = castObject<Ship>(theWorld.objects[1]);
+    const std::shared_ptr<Ship> ship2 = castObject<Ship>(theWorld.objects[3]);
+    ASSERT_TRUE(ship1);
+    ASSERT_TRUE(ship2);
+    EXPECT_EQ(ship1->heading, 0);
+    EXPECT_EQ(ship2->heading, 3.141592653589793);
+    for (const Ship* ship : {ship1.get(), ship2.get()}) {
+        EXPECT_EQ(ship->vx, 0);
+        EXPECT_EQ(ship->vy, 0);
+        EXPECT_EQ(ship->spin, 0);
+    }
+    EXPECT_EQ(match.ship1.lock(), ship1);
+    EXPECT_EQ(match.ship2.lock(), ship2);
+
+    // Each controller follows its ship and holds the keys of the key table.
+    const std::shared_ptr<kinput> pilot1 = castObject<kinput>(theWorld.objects[2]);
+    const std::shared_ptr<kinput> pilot2 = castObject<kinput>(theWorld.objects[4]);
+    ASSERT_TRUE(pilot1);
+    ASSERT_TRUE(pilot2);
+    EXPECT_EQ(pilot1->links.at(0).lock(), ship1);
+    EXPECT_EQ(pilot2->links.at(0).lock(), ship2);
+    const int keys1[] = {pilot1->keyThrust, pilot1->keyReverse, pilot1->keyLeft, pilot1->keyRight, pilot1->keyFire};
+    const int keys2[] = {pilot2->keyThrust, pilot2->keyReverse, pilot2->keyLeft, pilot2->keyRight, pilot2->keyFire};
+    EXPECT_EQ(std::vector<int>(keys1, keys1 + 5), (std::vector<int>{23, 19, 1, 4, 8}));
+    EXPECT_EQ(std::vector<int>(keys2, keys2 + 5), (std::vector<int>{84, 85, 82, 83, 75}));
+
+    const std::shared_ptr<Rock> rock = castObject<Rock>(theWorld.objects[5]);
+    ASSERT_TRUE(rock);
+    EXPECT_EQ(rock->kind, KIND_ROCK);
+    EXPECT_EQ(rock->owner, 0);
+    EXPECT_EQ(rock->mass, 1600);
+    EXPECT_EQ(rock->radius, 28);
+    EXPECT_EQ(rock->hp, 1600);
+    EXPECT_EQ(rock->hpMax, 1600);
+
+    // The camera frames the two ships, into a picture 480 pixels high.
+    EXPECT_EQ(match.camera.outScale, 480);
+    EXPECT_EQ(match.camera.ship1.lock(), ship1);
+    EXPECT_EQ(match.camera.ship2.lock(), ship2);
+    EXPECT_EQ(match.camera.cx, 319.5);
+    EXPECT_EQ(match.camera.viewW, 73);
+}
+
+TEST_F(MatchSetupTest, WorldHoldsTheOnlyStrongHandles) {
+    const Match match = setUpMatch();
+    theWorld.objects.clear();
+    EXPECT_TRUE(match.ship1.expired());
+    EXPECT_TRUE(match.ship2.expired());
+    EXPECT_TRUE(match.camera.ship1.expired());
+}
+
+TEST_F(MatchSetupTest, TheRockTakesTheEleventhToFourteenthDrawsOfTheRun) {
+    seedGameRand(7942);
+    for (int i = 0; i < 10; ++i) gameRand();  // five objects, two draws each
+    const int r1 = gameRand(), r2 = gameRand(), r3 = gameRand(), r4 = gameRand();
+    const double course = ((r1 * (1.0 / 32768.0)) * 2) * 3.141592653589793;
+    const double heading = ((r2 * (1.0 / 32768.0)) * 2) * 3.141592653589793;
+
+    fresh();
+    setUpMatch();
+    EXPECT_EQ(gameRandDraws(), 14u);
+    const CObject& rock = *theWorld.objects[5];
+    EXPECT_EQ(rock.y, r3 / 69);
+    EXPECT_EQ(rock.x, r4 / 52);
+    EXPECT_DOUBLE_EQ(rock.vx, 0.1 * std::cos(course));
+    EXPECT_DOUBLE_EQ(rock.vy, 0.1 * std::sin(course));
+    EXPECT_DOUBLE_EQ(rock.heading, heading);
+}
+
+TEST_F(MatchSetupTest, TwoSetUpsFromTheSameSeedOpenIdentically) {
+    auto snapshot = [] {
+        std::vector<double> values;
+        for (const ObjectRef& o : theWorld.objects) {
+            for (double v : {double(o->kind), o->x, o->y, o->vx, o->vy, o->heading, o->radius, o->mass,
+                             double(o->hp), double(o->owner)}) {
+                values.push_back(v);
+            }
+        }
+        return values;
+    };
+    const Match first = setUpMatch();
+    const std::vector<double> opening = snapshot();
+    fresh();
+    const Match second = setUpMatch();
+    EXPECT_EQ(snapshot(), opening);
+    EXPECT_EQ(second.camera.cy, first.camera.cy);
+    EXPECT_EQ(second.camera.viewH, first.camera.viewH);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include "entities/ship.h"
+#include "present/camera.h"
+#include "present/screen_math.h"
+
+namespace {
+
+Camera viewOn(double cx, double cy, double w, double h) {
+    Camera camera(480, ObjectWeak(), ObjectWeak());
+    camera.cx = cx;
+    camera.cy = cy;
+    camera.viewW = w;
+    camera.viewH = h;
+    return camera;
+}
+
+const Camera fullView = viewOn(320, 240, 640, 480);
+
+/// Any body will do for the placements: only position, heading, radius and motion
+/// count. The heading is set as given, unwrapped.
+void shape(CObject& body, double heading, double radius) {
+    body.heading = heading;
+    body.radius = radius;
+}
+
+TEST(ScreenMathTest, ShipSpriteIsShownAtOnePixelPerWorldUnitTurningWithItsHeading) {
+    struct Case {
+        double heading;
+        int angleUnits;
+    };
+    // -heading * 128 / pi, truncated: -20.37 gives -20; pi gives exactly -128.
+    const Case cases[] = {{0.5, -20}, {3.141592653589793, -128}, {0, 0}, {6.2, -252}};
+    for (const Case& c : cases) {
+        Ship ship(1, 100, 200, 0);
+        shape(ship, c.heading, 10);
+        const SpritePlacement at = shipSpritePlacement(fullView, ship, 32, 24);
+        EXPECT_EQ(at.x, 84);
+        EXPECT_EQ(at.y, 268);
+        EXPECT_EQ(at.angle, itofix(c.angleUnits)) << "heading " << c.heading;
+        EXPECT_EQ(at.scale, 65536);
+    }
+    // Half the world shown: twice the size.
+    Ship ship(1, 300, 200, 0);
+    shape(ship, 0, 10);
+    EXPECT_EQ(shipSpritePlacement(viewOn(300, 200, 320, 240), ship, 32, 24).scale, itofix(2));
+}
+
+TEST(ScreenMathTest, RockAndExplosionSpritesScaleWithTheRadiusAndTurnTheOtherWay) {
+    struct Case {
+        Camera camera;
+        double radius, heading;
+        int sw, sh;
+        double spriteRadius;  // 7 for rocks, 12 for explosions
+        int x, y, angleUnits;
+        double scale;
+    };
+    const Case cases[] = {
+        {fullView, 28, 1.0, 40, 30, 7, 220, 220, 40, 4.0},
+        {viewOn(300, 200, 320, 240), 14, -1.0, 40, 30, 7, 240, 180, -40, 4.0},
+        {fullView, 24, 0, 64, 48, 12, 236, 232, 0, 2.0},
+        {fullView, 7, 0, 40, 30, 7, 280, 265, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        Ship body(1, 300, 200, 0);
+        shape(body, c.heading, c.radius);
+        const SpritePlacement at = bodySpritePlacement(c.camera, body, c.sw, c.sh, c.radius / c.spriteRadius);
+        EXPECT_EQ(at.x, c.x) << "radius " << c.radius;
+        EXPECT_EQ(at.y, c.y) << "radius " << c.radius;
+        EXPECT_EQ(at.angle, itofix(c.angleUnits)) << "radius " << c.radius;
+        EXPECT_EQ(at.scale, ftofix(c.scale)) << "radius " << c.radius;
+    }
+}
+
+TEST(ScreenMathTest, SpriteHalvesAreIntegerHalves) {
+    // A 33 x 25 ship sprite is offset by 16 and 12, not 16.5 and 12.5.
+    Ship ship(1, 100, 200, 0);
+    shape(ship, 0, 10);
+    const SpritePlacement at = shipSpritePlacement(fullView, ship, 33, 25);
+    EXPECT_EQ(at.x, 84);
+    EXPECT_EQ(at.y, 268);
+}
+
+TEST(ScreenMathTest, ViewTestTakesTheLeftAndBottomEdgesButNotTheRightAndTop) {
+    struct Case {
+        double x, y;
+        bool in;
+    };
+    // At the full view P = (x, 480 - y).
+    const Case cases[] = {
+        {0, 240, true},       {640, 240, false},   {639.999, 240, true}, {-0.001, 240, false},
+        {100, 0, false},      {100, 0.001, true},  {100, 480, true},     {100, 480.001, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(inPicture(fullView.worldToScreen(c.x, c.y)), c.in) << "(" << c.x << ", " << c.y << ")";
+    }
+}
+
+TEST(ScreenMathTest, PanRunsFrom0AtTheLeftEdgeTo254AtTheRight) {
+    const double cases[][2] = {{0, 0}, {2.5, 0}, {2.6, 1}, {100, 39}, {320, 127}, {639.999, 254}};
+    for (const auto& c : cases) EXPECT_EQ(panAt(ScreenPoint{c[0], 100}), c[1]) << "x " << c[0];
+}
+
+TEST(ScreenMathTest, OverlayMarksOfAMovingShipAtTheFullView) {
+    Ship ship(1, 100, 200, 0);
+    shape(ship, 0.5, 10);
+    ship.vx = 1;
+    ship.vy = 2;
+    const OverlayMarks m = overlayMarks(fullView, ship);
+    EXPECT_EQ(m.px, 100);
+    EXPECT_EQ(m.py, 280);
+    EXPECT_EQ(m.radius, 10);
+    EXPECT_EQ(m.arcFrom, itofix(-191));
+    EXPECT_EQ(m.arcTo, itofix(63));
+    EXPECT_EQ(m.leadX, 110);
+    EXPECT_EQ(m.leadY, 260);
+    EXPECT_EQ(m.headX, 107);
+    EXPECT_EQ(m.headY, 275);
+}
+
+TEST(ScreenMathTest, IntegrityArcShrinksTowardsTheBottom) {
+    struct Case {
+        int hp, hpMax, from, to;
+    };
+    const Case cases[] = {
+        {100, 100, -191, 63},  // b 127
+        {50, 100, -127, -1},   // b 63
+        {1, 100, -65, -63},    // b 1
+        {0, 100, -64, -64},
+        {-10, 100, -52, -76},  // b -12: the arc turns round
+        {50, 62, -166, 38},    // a fresh shot: b 102
+    };
+    for (const Case& c : cases) {
+        Ship ship(1, 100, 200, 0);
+        shape(ship, 0, 10);
+        ship.hp = c.hp;
+        ship.hpMax = c.hpMax;
+        const OverlayMarks m = overlayMarks(fullView, ship);
+        EXPECT_EQ(m.arcFrom, itofix(c.from)) << c.hp << " of " << c.hpMax;
+        EXPECT_EQ(m.arcTo, itofix(c.to)) << c.hp << " of " << c.hpMax;
+    }
+}
+
+TEST(ScreenMathTest, OverlayRadiusFollowsTheZoom) {
+    Ship ship(1, 300, 200, 0);
+    shape(ship, 0, 10);
+    EXPECT_EQ(overlayMarks(viewOn(300, 200, 320, 240), ship).radius, 20);
+    EXPECT_EQ(overlayMarks(viewOn(300, 200, 73, 54.3), ship).radius, 88);  // 10 * 480 / 54.3 = 88.4
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "entities/screen_width.h"
+#include "entities/starfield.h"
+#include "headless_library.h"
+#include "world/random.h"
+
+namespace {
+
+class StarfieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useHeadlessLibrary();
+        setHeadlessScreenWidth(800);  // the game's window
+        seedGameRand(7942);
+    }
+    void TearDown() override { setHeadlessScreenWidth(0); }
+
+    /// One active star, placed by hand.
+    static void placeOnly(Starfield& field, std::int32_t x, std::int32_t y, std::int32_t z) {
+        field.activeStars = 1;
+        field.spawnTicks = 0;
+        field.stars[0] = Star{x, y, z, -1, -1};
+    }
+};
+
+TEST_F(StarfieldTest, FreshFieldHasNoStarsAndGreysFromBlackToWhite) {
+    const Starfield field;
+    EXPECT_EQ(field.kind, KIND_STARFIELD);
+    EXPECT_EQ(field.activeStars, 0);
+    EXPECT_EQ(field.spawnTicks, 0);
+    const int levels[8] = {0, 36, 72, 109, 145, 182, 218, 255};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(field.shades[k], makecol(levels[k], levels[k], levels[k])) << k;
+    for (const Star& star : field.stars) {
+        EXPECT_EQ(star.z, 0);
+        EXPECT_EQ(star.sx, -1);
+        EXPECT_EQ(star.sy, -1);
+    }
+}
+
+TEST_F(StarfieldTest, FirstStarIsActivatedAtThe33rdUpdateAndSpawnedAtThe34th) {
+    Starfield field;
+    const std::uint64_t drawsBefore = gameRandDraws();
+    for (int n = 1; n <= 32; ++n) {
+        EXPECT_FALSE(field.update());
+        EXPECT_EQ(field.activeStars, 0) << "update " << n;
+        EXPECT_EQ(field.spawnTicks, n) << "update " << n;
+    }
+    field.update();
+    EXPECT_EQ(field.activeStars, 1);
+    EXPECT_EQ(field.spawnTicks, 0);
+    EXPECT_EQ(field.stars[0].z, 0);
+    EXPECT_EQ(gameRandDraws(), drawsBefore);  // nothing spawned yet
+
+    field.update();
+    EXPECT_EQ(gameRandDraws(), drawsBefore + 3);  // angle, distance, depth
+    EXPECT_EQ(field.spawnTicks, 1);
+    const Star& star = field.stars[0];
+    // A whole depth from 32 to 63, one sixteenth already taken off.
+    EXPECT_EQ((star.z + 4096) % 65536, 0);
+    EXPECT_GE(star.z + 4096, itofix(32));
+    EXPECT_LE(star.z + 4096, itofix(63));
+    EXPECT_GE(star.sx, 0);
+    EXPECT_GE(star.sy, 0);
+}
+
+TEST_F(StarfieldTest, ActivationStopsAt128Stars) {
+    Starfield field;
+    field.activeStars = 127;
+    field.spawnTicks = 32;
+    field.update();
+    EXPECT_EQ(field.activeStars, 128);
+    EXPECT_EQ(field.spawnTicks, 0);
+    field.update();
+    EXPECT_EQ(field.activeStars, 128);
+    EXPECT_EQ(field.spawnTicks, 0);
+}
+
+TEST_F(StarfieldTest, StarAtDepthOneOrLessIsRespawnedThenProjectedInTheSameUpdate) {
+    struct Case {
+        std::int32_t z;
+        bool respawned;
+    };
+    const Case cases[] = {{0, true}, {65536, true}, {65537, false}, {itofix(2), false}};
+    for (const Case& c : cases) {
+        Starfield field;
+        placeOnly(field, itofix(100), 0, c.z);
+        const std::uint64_t drawsBefore = gameRandDraws();
+        field.update();
+        const Star& star = field.stars[0];
+        EXPECT_EQ(gameRandDraws() - drawsBefore, c.respawned ? 3u : 0u) << "z " << c.z;
+        if (c.respawned) {
+            EXPECT_GE(star.z + 4096, itofix(32)) << "z " << c.z;
+            EXPECT_EQ((star.z + 4096) % 65536, 0) << "z " << c.z;
+            EXPECT_GE(star.sx, 0) << "projected in the same update, z " << c.z;
+        } else {
+            EXPECT_EQ(star.z, c.z - 4096) << "z " << c.z;
+            EXPECT_EQ(star.sx, 320 + (fixdiv(itofix(100), c.z) >> 16)) << "z " << c.z;
+            EXPECT_EQ(star.sy, 240);
+        }
+    }
+}
+
+TEST_F(StarfieldTest, StarLeavingTheBackBufferIsMarkedForRespawn) {
+    struct Case {
+        int x, y;  // offsets at depth 2, so the star lands at 320 + x / 2, 240 + y / 2
+        bool stays;
+    };
+    const Case cases[] = {
+        {638, 0, true},    {640, 0, false},  {0, 478, true},  {0, 480, false},   {638, 478, true},
+        {-640, 0, true},   {-642, 0, false}, {0, -480, true}, {0, -482, false},  {2000, 2000, false},
+    };
+    for (const Case& c : cases) {
+        Starfield field;
+        placeOnly(field, itofix(c.x), itofix(c.y), itofix(2));
+        field.update();
+        const Star& star = field.stars[0];
+        if (c.stays) {
+            EXPECT_EQ(star.sx, 320 + c.x / 2) << c.x << ", " << c.y;
+            EXPECT_EQ(star.sy, 240 + c.y / 2) << c.x << ", " << c.y;
+            EXPECT_EQ(star.z, itofix(2) - 4096);
+        } else {
+            EXPECT_EQ(star.sx, -1) << c.x << ", " << c.y;
+            EXPECT_EQ(star.sy, -1) << c.x << ", " << c.y;
+            EXPECT_EQ(star.z, 0) << c.x << ", " << c.y;
+        }
+    }
+}
+
+TEST_F(StarfieldTest, ShadeFollowsDepthInStepsOfFour) {
+    const std::int32_t cases[][2] = {
+        {1, 7},          {itofix(4) - 1, 7}, {itofix(4), 6},  {itofix(8) - 1, 6}, {itofix(8), 5},
+        {itofix(28) - 1, 1}, {itofix(28), 0}, {itofix(63), 0}, {0, 7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(starShade(c[0]), c[1]) << "z " << c[0];
+}
+
+TEST_F(StarfieldTest, DrawsActiveStarsInTheirShadeAndSkipsStarsOutOfThePicture) {
+    Starfield field;
+    field.activeStars = 3;
+    field.stars[0] = Star{0, 0, 0, -1, -1};             // waiting for its respawn
+    field.stars[1] = Star{0, 0, itofix(2), 639, 479};    // last pixel of the picture
+    field.stars[2] = Star{0, 0, itofix(30), 10, 20};     // far: black
+    field.stars[3] = Star{0, 0, itofix(2), 100, 100};    // not active
+    BITMAP* bitmap = create_bitmap(640, 480);
+    clear_to_color(bitmap, makecol(1, 2, 3));
+    field.drawStars(bitmap);
+    EXPECT_EQ(getpixel(bitmap, 639, 479), makecol(255, 255, 255));
+    EXPECT_EQ(getpixel(bitmap, 10, 20), makecol(0, 0, 0));
+    EXPECT_EQ(getpixel(bitmap, 100, 100), makecol(1, 2, 3));
+    int marked = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) marked += getpixel(bitmap, x, y) != makecol(1, 2, 3);
+    }
+    EXPECT_EQ(marked, 2);
+    destroy_bitmap(bitmap);
+}
+
+TEST_F(StarfieldTest, StarAtAngleZeroOneScreenWidthAwayAndDepth32LandsAtColumn345) {
+    Starfield field;
+    placeOnly(field, fixmul(fixcos(0), itofix(800)), fixmul(fixsin(0), itofix(800)), itofix(32));
+    field.update();
+    EXPECT_EQ(field.stars[0].sx, 345);
+    EXPECT_EQ(field.stars[0].sy, 240);
+}
+
+TEST_F(StarfieldTest, RespawnReadsAngleThenDistanceInScreenWidthsThenDepth) {
+    // A seed whose next three draws give angle 0, one screen width and depth 32.
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        ASSERT_LT(seed, 10000000u);
+        seedGameRand(seed);
+        const int a = gameRand() & 255, d = gameRand() & 3, z = gameRand() & 31;
+        if (a == 0 && d == 0 && z == 0) break;
+    }
+    Starfield field;
+    placeOnly(field, 0, 0, 0);
+    seedGameRand(seed);
+    field.update();
+    const Star& star = field.stars[0];
+    EXPECT_EQ(star.x, itofix(800));
+    EXPECT_EQ(star.y, 0);
+    EXPECT_EQ(star.z, itofix(32) - 4096);
+    EXPECT_EQ(star.sx, 345);
+    EXPECT_EQ(star.sy, 240);
+}
+
+}  // namespace
