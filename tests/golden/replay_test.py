@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Tests of vorlanth-replay, run by CTest.
+
+    replay_test.py golden   TOOL DATA SCRIPT EXPECTED   the trace equals the stored one
+    replay_test.py twice    TOOL DATA SCRIPT            two runs give the same bytes
+    replay_test.py opening  TOOL DATA                   the opening holds the set-up's numbers
+    replay_test.py cli      TOOL DATA                   command line, script and exit statuses
+    replay_test.py snapshot TOOL DATA PNG_BUILT         saved pictures
+"""
+
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import trace_diff  # noqa: E402
+
+failures = []
+
+
+def check(condition, text):
+    if not condition:
+        failures.append(text)
+    return condition
+
+
+def replay(tool, args, script=None, cwd=None):
+    """Runs the tool; script text goes to standard input when given."""
+    return subprocess.run([tool] + args, input=script, capture_output=True, text=True, cwd=cwd, timeout=300)
+
+
+def trace_of(tool, data, script, extra=()):
+    import json
+    run = replay(tool, ["--data", data, *extra, "-"], script)
+    if run.returncode != 0:
+        raise SystemExit(f"replay failed with status {run.returncode}: {run.stderr}")
+    return [json.loads(line) for line in run.stdout.splitlines()]
+
+
+def test_golden(tool, data, script, expected):
+    with tempfile.TemporaryDirectory() as work:
+        actual = os.path.join(work, "trace.jsonl")
+        run = replay(tool, ["--data", data, "--trace", actual, script])
+        if not check(run.returncode == 0, f"replay of {script} exited with {run.returncode}: {run.stderr}"):
+            return
+        found = trace_diff.first_difference(trace_diff.read_lines(expected), trace_diff.read_lines(actual))
+        check(found is None, f"{os.path.basename(script)}: {found}\n"
+                             "(if the change is meant, run tests/golden/regenerate.sh and review the diff)")
+
+
+def test_twice(tool, data, script):
+    runs = [replay(tool, ["--data", data, script]) for _ in range(2)]
+    for run in runs:
+        check(run.returncode == 0, f"replay exited with {run.returncode}: {run.stderr}")
+    if runs[0].stdout != runs[1].stdout:
+        found = trace_diff.first_difference(runs[0].stdout.splitlines(), runs[1].stdout.splitlines())
+        check(False, f"two runs of {os.path.basename(script)} differ: {found}")
+    check(len(runs[0].stdout) > 0, "the trace is empty")
+
+
+def game_rand_sequence(count, seed=7942):
+    """The game's generator written out again: s = s * 1103515245 + 12345 mod 2^32, bits 16..30."""
+    values, state = [], seed
+    for _ in range(count):
+        state = (state * 1103515245 + 12345) % 2**32
+        values.append((state >> 16) & 0x7FFF)
+    return values
+
+
+def test_opening(tool, data):
+    frames = trace_of(tool, data, "120\n")
+    first = frames[0]
+    kinds = [o["kind"] for o in first["objects"]]
+    check(kinds == [6, 1, 0, 1, 0, 3], f"opening list is {kinds}, not starfield, ship, controller, ship, controller, rock")
+    ship1, ship2 = first["objects"][1], first["objects"][3]
+    check((ship1["x"], ship1["y"], ship1["owner"], ship1["heading"]) == (213, 240, 1, 0),
+          f"ship 1 opens at {ship1['x']}, {ship1['y']} heading {ship1['heading']}")
+    check((ship2["x"], ship2["y"], ship2["owner"], ship2["heading"]) == (426, 245, 2, math.pi),
+          f"ship 2 opens at {ship2['x']}, {ship2['y']} heading {ship2['heading']}")
+    check(first["rand"] == 14, f"{first['rand']} draws after frame 1, not the 14 of the set-up")
+
+    # The rock takes the 11th to 14th draws: direction, heading, then y and x on whole numbers.
+    r1, r2, r3, r4 = game_rand_sequence(14)[10:14]
+    x0, y0 = r4 // (32767 // 640 + 1), r3 // (32767 // 480 + 1)
+    course = r1 / 32768 * 2 * math.pi
+    rock = first["objects"][5]
+    check(rock["heading"] == r2 / 32768 * 2 * math.pi, f"rock heading {rock['heading']}")
+    check((rock["mass"], rock["radius"], rock["hp"], rock["hpMax"]) == (1600, 28, 1600, 1600), "big rock body")
+    # After one frame it has moved by its (damped) velocity, which still points along the first draw's angle.
+    check(abs(rock["x"] - rock["vx"] - x0) < 1e-9 and abs(rock["y"] - rock["vy"] - y0) < 1e-9,
+          f"rock at {rock['x']}, {rock['y']} did not start from ({x0}, {y0})")
+    check(abs(math.atan2(rock["vy"], rock["vx"]) % (2 * math.pi) - course) < 1e-9, "rock drifts off its course")
+    check(0 < math.hypot(rock["vx"], rock["vy"]) <= 0.1, "rock drift is not at most 0.1")
+
+    widths = [f["camera"][2] for f in frames]
+    check(widths[0] < 640 and all(b >= a for a, b in zip(widths, widths[1:])), "the opening view does not widen")
+    check(frames[-1]["camera"] == [320, 240, 640, 480], f"after 120 frames the view is {frames[-1]['camera']}")
+    # Nobody moved: ships and controllers stay where they were put.
+    last = frames[-1]["objects"]
+    check(last[1]["x"] == 213 and last[3]["x"] == 426 and len(last) == 6, "an idle opening changed the ships")
+
+
+def test_cli(tool, data):
+    with tempfile.TemporaryDirectory() as work:
+        missing = os.path.join(work, "no-such-script.keys")
+        cases = [
+            # (what, arguments, script on standard input, status, text on standard error)
+            ("unknown key", ["-"], "2\n1 UP\n3 Q\n", 2, "script line 3: unknown key 'Q'"),
+            ("zero count", ["-"], "0 UP\n", 2, "script line 1: count '0' is not a positive whole number"),
+            ("negative count", ["-"], "\n-1\n", 2, "script line 2: count '-1' is not a positive whole number"),
+            ("fractional count", ["-"], "1.5\n", 2, "script line 1: count '1.5' is not a positive whole number"),
+            ("key without count", ["-"], "# c\nUP\n", 2, "script line 2: count 'UP' is not a positive whole number"),
+            ("unknown option", ["--fast", "-"], "1\n", 2, "unknown option '--fast'"),
+            ("snapshot without =", ["--snapshot", "5", "-"], "1\n", 2, "--snapshot '5'"),
+            ("snapshot frame 0", ["--snapshot", "0=a.bmp", "-"], "1\n", 2, "--snapshot '0=a.bmp'"),
+            ("snapshot frame not a number", ["--snapshot", "x=a.bmp", "-"], "1\n", 2, "--snapshot 'x=a.bmp'"),
+            ("snapshot without path", ["--snapshot", "3=", "-"], "1\n", 2, "--snapshot '3='"),
+            ("frames not a number", ["--frames", "ten", "-"], "1\n", 2, "--frames 'ten'"),
+            ("option without value", ["--data"], None, 2, "--data"),
+            ("no script", [], None, 2, "no script"),
+            ("unreadable script", [missing], None, 2, f"cannot read script '{missing}'"),
+            ("script is a folder", [work], None, 2, f"cannot read script '{work}'"),
+            ("missing data file", ["--data", os.path.join(work, "none.dat"), "-"], "1\n", 1,
+             "Error loading PAL data!"),
+        ]
+        for what, args, script, status, message in cases:
+            if args and args[0] != "--data":
+                args = ["--data", data] + args
+            run = replay(tool, args, script, cwd=work)
+            check(run.returncode == status, f"{what}: status {run.returncode}, expected {status}")
+            check(message in run.stderr, f"{what}: stderr {run.stderr!r} lacks {message!r}")
+            check(run.stdout == "", f"{what}: wrote a trace")
+
+        # Not a data file at all: the game's palette message too.
+        junk = os.path.join(work, "junk.dat")
+        with open(junk, "w") as f:
+            f.write("not a data file\n")
+        run = replay(tool, ["--data", junk, "-"], "1\n")
+        check(run.returncode == 1 and "Error loading PAL data!" in run.stderr, f"junk data file: {run.returncode}")
+
+        # The default data file is the one in the working directory, as the game's.
+        os.symlink(os.path.abspath(data), os.path.join(work, "vorlanth.dat"))
+        run = replay(tool, ["-"], "2\n", cwd=work)
+        check(run.returncode == 0 and len(run.stdout.splitlines()) == 2, f"default data file: {run.stderr}")
+
+    def frames_of(script, extra=()):
+        return trace_of(tool, data, script, extra)
+
+    def ship2(frame):
+        return next(o for o in frame["objects"] if o["kind"] == 1 and o["owner"] == 2)
+
+    # Escape: before the first frame it stops everything; later, its frame is the last.
+    check(frames_of("1 ESC\n5\n") == [], "ESC on the first line still ran a frame")
+    run = frames_of("3\n1 ESC\n5\n")
+    check([f["frame"] for f in run] == [1, 2, 3, 4], f"ESC in frame 4 traced {[f['frame'] for f in run]}")
+    check(frames_of("2\n", ["--frames", "0"]) == [], "--frames 0 ran a frame")
+
+    # --frames cuts the script short, or runs past it with no key held.
+    check(len(frames_of("10\n", ["--frames", "2"])) == 2, "--frames 2 of 10")
+    run = frames_of("1 UP\n", ["--frames", "3"])
+    check([ship2(f)["thrusting"] for f in run] == [True, False, False], "frames past the script hold keys")
+
+    # Comments, blank lines, tabs and any case; a shot is a shot cue.
+    run = frames_of("# only a comment\n\n2\tup  Space # fly and fire\n")
+    check(len(run) == 2 and ship2(run[0])["thrusting"] and ship2(run[0])["energy"] < 1000,
+          "lower-case keys were not held")
+    check(len([o for o in run[0]["objects"] if o["kind"] == 3]) == 2, "SPACE fired no shot")
+
+    # Trace to a file is the same as to standard output; --quiet writes none.
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "t.jsonl")
+        to_file = replay(tool, ["--data", data, "--trace", path, "-"], "5 W H\n")
+        to_stdout = replay(tool, ["--data", data, "-"], "5 W H\n")
+        with open(path) as f:
+            check(to_file.returncode == 0 and to_file.stdout == "" and f.read() == to_stdout.stdout,
+                  "--trace PATH differs from standard output")
+        quiet = replay(tool, ["--data", data, "--quiet", "-"], "5 W H\n")
+        check(quiet.returncode == 0 and quiet.stdout == "", "--quiet wrote something")
+
+
+def picture_size(path):
+    with open(path, "rb") as f:
+        head = f.read(32)
+    if head[:2] == b"BM":
+        width, height = struct.unpack("<ii", head[18:26])
+        return "bmp", width, abs(height)
+    if head[:8] == b"\x89PNG\r\n\x1a\n":
+        width, height = struct.unpack(">II", head[16:24])
+        return "png", width, height
+    return "unknown", 0, 0
+
+
+def bmp_has_colour(path, rgb, rows):
+    """True when some pixel of the 24-bit BMP within the given top rows has exactly this colour."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack("<I", data[10:14])[0]
+    width, height = struct.unpack("<ii", data[18:26])
+    bits = struct.unpack("<H", data[28:30])[0]
+    if bits != 24:
+        return False
+    stride = (width * 3 + 3) & ~3
+    want = bytes((rgb[2], rgb[1], rgb[0]))
+    for top_row in range(rows):
+        row = height - 1 - top_row if height > 0 else top_row
+        start = offset + row * stride
+        line = data[start:start + width * 3]
+        if any(line[i:i + 3] == want for i in range(0, len(line), 3)):
+            return True
+    return False
+
+
+def test_snapshot(tool, data, png_built):
+    script = "30 UP\n1 ESC\n"
+    with tempfile.TemporaryDirectory() as work:
+        bmp = os.path.join(work, "frame10.bmp")
+        late = os.path.join(work, "late.bmp")
+        last = os.path.join(work, "last.bmp")
+        args = ["--data", data, "--snapshot", f"10={bmp}", "--snapshot", f"31={last}", "--snapshot", f"99={late}"]
+        png = os.path.join(work, "frame10.png")
+        if png_built:
+            args += ["--snapshot", f"10={png}"]
+        run = replay(tool, args + ["-"], script)
+        check(run.returncode == 0, f"snapshot run exited with {run.returncode}: {run.stderr}")
+        check(picture_size(bmp) == ("bmp", 800, 600), f"frame 10 picture is {picture_size(bmp)}")
+        check(picture_size(last) == ("bmp", 800, 600), "the Escape frame was not saved")
+        check(not os.path.exists(late) and "99" in run.stderr, "a frame never played was saved or not reported")
+        # The telemetry of player 2's ship is printed in pure blue at the top left of the window.
+        check(bmp_has_colour(bmp, (0, 0, 255), 100), "no telemetry in the saved picture")
+        if png_built:
+            check(picture_size(png) == ("png", 800, 600), f"PNG picture is {picture_size(png)}")
+            # Colour type 2, plain RGB: with an alpha channel the unused byte of 32-bit
+            # pixels would make the whole picture transparent.
+            with open(png, "rb") as f:
+                colour_type = f.read(26)[25]
+            check(colour_type == 2, f"PNG colour type {colour_type}, not opaque RGB")
+        # Presenting a frame changes nothing of the match.
+        plain = replay(tool, ["--data", data, "-"], script)
+        check(run.stdout == plain.stdout, "saving pictures changed the trace")
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    what, tool, data = argv[1], argv[2], argv[3]
+    for path in (tool, data):
+        if not os.path.exists(path):
+            print(f"{path} is missing: build the project first", file=sys.stderr)
+            return 1
+    if what == "golden":
+        test_golden(tool, data, argv[4], argv[5])
+    elif what == "twice":
+        test_twice(tool, data, argv[4])
+    elif what == "opening":
+        test_opening(tool, data)
+    elif what == "cli":
+        test_cli(tool, data)
+    elif what == "snapshot":
+        test_snapshot(tool, data, argv[4] in ("1", "ON", "TRUE", "YES"))
+    else:
+        print(f"unknown test '{what}'", file=sys.stderr)
+        return 2
+    for text in failures:
+        print("FAIL:", text)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

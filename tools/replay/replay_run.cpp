@@ -1,0 +1,59 @@
+#include "tools/replay/replay_run.h"
+
+#include <allegro.h>
+
+#include "entities/keys.h"
+#include "present/picture_size.h"
+#include "shell/startup.h"
+#include "tools/replay/key_script.h"
+#include "tools/replay/trace_writer.h"
+#include "world/world.h"
+
+ReplayRun::~ReplayRun() {
+    if (window_) destroy_bitmap(window_);
+}
+
+int ReplayRun::start(const char* dataPath, std::string& message) {
+    if (startUpHeadless(dataPath, message) != 0) return 1;
+    session_.emplace(startSession());
+    // Room for a busy battle up front, so that frames do not allocate as they go.
+    sprites_.reserve(256);
+    sound_.calls.reserve(256);
+    return 0;
+}
+
+void ReplayRun::holdKeys(const std::vector<int>& codes) {
+    releaseAllKeys();
+    for (int code : codes) setKeyHeld(code, true);
+}
+
+void ReplayRun::runFrame(bool present) {
+    sound_.calls.clear();
+    sprites_.clear();
+    BITMAP* window = nullptr;
+    if (present) {
+        if (!window_) window_ = create_bitmap(WINDOW_WIDTH, WINDOW_HEIGHT);
+        window = window_;
+    }
+    ::runFrame(*session_, FrameOutput{window, false, &sound_, &sprites_});
+    ++frames_;
+}
+
+void ReplayRun::appendTrace(std::string& out) const {
+    appendTraceLine(out, frames_, *session_, theWorld, sprites_, sound_);
+}
+
+std::int64_t playScript(ReplayRun& run, const KeyScript& script, std::int64_t lastFrame,
+                        const std::function<bool(std::int64_t)>& present,
+                        const std::function<bool(std::int64_t)>& afterFrame) {
+    ReplayRun::holdKeys(script.keysOf(1));
+    if (keyHeld(KEY_ESC)) return 0;
+    std::int64_t frame = 1;
+    for (; frame <= lastFrame; ++frame) {
+        ReplayRun::holdKeys(script.keysOf(frame));
+        run.runFrame(present && present(frame));
+        if (afterFrame && !afterFrame(frame)) return frame;
+        if (keyHeld(KEY_ESC)) return frame;
+    }
+    return lastFrame;
+}
