@@ -45,7 +45,7 @@ int scriptKeyCode(const std::string& name) {
     return -1;
 }
 
-bool KeyScript::parse(std::istream& in, const std::string& name, std::string& error) {
+bool KeyScript::parse(std::istream& in, std::string& error, const std::string& name) {
     spans_.clear();
     total_ = 0;
     std::string line;

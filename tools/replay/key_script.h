@@ -12,9 +12,10 @@ int scriptKeyCode(const std::string& name);
 
 class KeyScript {
 public:
-    /// Reads a whole script, named name in messages. On a bad line returns false with
-    /// error set to "script line N: ..."; the script is then empty.
-    bool parse(std::istream& in, const std::string& name, std::string& error);
+    /// Reads a whole script. On a bad line returns false with error set to
+    /// "script line N: ..."; the script is then empty. name is the script's name in the
+    /// message for a stream that cannot be read.
+    bool parse(std::istream& in, std::string& error, const std::string& name = "-");
 
     /// Frames the script covers.
     std::int64_t frames() const { return total_; }

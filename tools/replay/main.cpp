@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     KeyScript script;
     std::string error;
     if (options.script == "-") {
-        if (!script.parse(std::cin, "-", error)) {
+        if (!script.parse(std::cin, error, "-")) {
             std::fprintf(stderr, "vorlanth-replay: %s\n", error.c_str());
             return 2;
         }
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
                          std::strerror(errno));
             return 2;
         }
-        if (!script.parse(file, options.script, error)) {
+        if (!script.parse(file, error, options.script)) {
             std::fprintf(stderr, "vorlanth-replay: %s\n", error.c_str());
             return 2;
         }
