@@ -38,7 +38,9 @@ void World::contactPass() {
             // list's own handles keep both alive while a contact appends to it.
             CObject& earlier = *objects[e];
             CObject& later = *objects[l];
-            resolveContact(later, earlier);
+            // Most pairs are far apart; the quick look spares them the flag queries
+            // and the contact time.
+            if (!apartThisFrame(later, earlier)) resolveContact(later, earlier);
         }
     }
 }
