@@ -4,6 +4,7 @@
 
 #include "entities/keys.h"
 #include "present/picture_size.h"
+#include "shell/globals.h"
 #include "shell/startup.h"
 #include "tools/replay/key_script.h"
 #include "tools/replay/trace_writer.h"
@@ -34,6 +35,14 @@ void ReplayRun::runFrame(bool present) {
     if (present) {
         if (!window_) window_ = create_bitmap(WINDOW_WIDTH, WINDOW_HEIGHT);
         window = window_;
+    }
+    // A frame nobody will see still makes every drawing call the game makes, but the
+    // back buffer's clip rectangle is empty, so the library paints no pixel. Each frame
+    // clears and repaints the whole picture, so a saved frame looks as in the game.
+    if (present) {
+        set_clip_rect(backBuffer, 0, 0, backBuffer->w - 1, backBuffer->h - 1);
+    } else {
+        set_clip_rect(backBuffer, 0, 0, -1, -1);
     }
     ::runFrame(*session_, FrameOutput{window, false, &sound_, &sprites_});
     ++frames_;
