@@ -27,7 +27,8 @@ int startUp() {
     seedGameRand(GAME_SEED);  // nothing draws before the match set-up: every run opens alike
     if (allegro_init() != 0) {
         // Without a display the library cannot start at all, and says nothing about it.
-        std::fprintf(stderr, "vorlanth: could not open a display (is DISPLAY set?)\n%s\n", allegro_error);
+        std::fprintf(stderr, "vorlanth: could not open a display (is DISPLAY set?)\n");
+        if (allegro_error[0]) std::fprintf(stderr, "%s\n", allegro_error);
         return 1;
     }
     install_timer();
