@@ -1,0 +1,301 @@
+// vorlanth-bench: what one frame of the game costs, part by part, in real matches
+// played from key scripts, and how the world step grows with the number of objects.
+//
+//   vorlanth-bench DATAFILE SCENES_DIR [benchmark options]
+//   vorlanth-bench DATAFILE SCENES_DIR --scene-trace NAME
+//   vorlanth-bench DATAFILE SCENES_DIR --list-scenes
+//
+// The second form prints the replay tool's trace line of the last frame played while
+// building the scene, so that the scene can be checked against vorlanth-replay; the
+// third lists the scenes, one JSON object a line.
+//
+// Every frame figure is reported beside the floor that any implementation of this
+// design pays each frame: clearing the back buffer and the one stretch to the window.
+// Absolute times on a shared machine drift; the ratios, measured in the same run, are
+// the result.
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/scene.h"
+#include "entities/ship.h"
+#include "present/picture_size.h"
+#include "present/renderer.h"
+#include "shell/globals.h"
+#include "shell/hud.h"
+#include "world/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double nanosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+struct SceneRun {
+    SceneSpec spec;
+    int windows;  ///< passes over the window per benchmark run
+};
+
+// Stepping changes the world, so no benchmark steps one world over and over: each
+// iteration is one frame of a fixed window of frames, timed by hand around the calls
+// it measures, and once the window has run the scene is built again from its script
+// (outside the timed calls). Every pass thus measures exactly the same frames, and a
+// run is a fixed number of passes, so that every figure of a scene covers the same work.
+//
+// The opening is exactly frame 60 of an idle match. The battle is measured over 50
+// frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
+// explosions). The stress family is the idle opening with rocks added, over a few
+// frames, before their contacts have changed the count by much.
+const SceneRun SCENES[] = {
+    {{"opening", "opening.keys", 60, 1}, 300},
+    {{"battle", "battle.keys", 300, 50}, 8},
+    {{"rocks16", "stress.keys", 61, 20, 16}, 20},
+    {{"rocks64", "stress.keys", 61, 20, 64}, 10},
+    {{"rocks256", "stress.keys", 61, 10, 256}, 5},
+    {{"rocks1024", "stress.keys", 61, 5, 1024}, 3},
+};
+
+std::vector<std::unique_ptr<Scene>> scenes;
+
+/// The floor: what the frame must do to the picture whatever the world holds.
+void clearAndStretch(BITMAP* window) {
+    clear_bitmap(backBuffer);
+    stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
+}
+
+/// Builds the scene before the first frame and whenever its window has run.
+void startPass(Scene& scene, bool& fresh) {
+    if (fresh || scene.windowDone()) {
+        scene.build();
+        fresh = false;
+    }
+}
+
+void sceneCounters(benchmark::State& state, const Scene& scene, double objectsAtStart) {
+    state.counters["objects"] = objectsAtStart;
+    state.counters["window"] = scene.spec().window;
+    state.counters["first_frame"] = scene.spec().firstFrame;
+}
+
+/// One frame of the game in the order its frame function runs it, each part timed on
+/// its own: the world step, the camera, the clear, the bars, the world picture with the
+/// overlay off and on, the stretch and the telemetry.
+void framePartsBenchmark(benchmark::State& state, Scene* scene) {
+    BITMAP* window = benchWindow();
+    enum { STEP, CAMERA, CLEAR, BARS, WORLD, WORLD_OVERLAY, STRETCH, TELEMETRY, PARTS };
+    double total[PARTS] = {};
+    bool fresh = true;
+    double objects = 0;
+    for (auto _ : state) {
+        startPass(*scene, fresh);
+        if (scene->nextFrame() == scene->spec().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        Session& session = scene->session();
+        SoundCallLog& sound = scene->sound();
+        scene->holdNextKeys();
+        sound.calls.clear();
+        double t[PARTS];
+
+        Clock::time_point start = Clock::now();
+        theWorld.stepWorld();
+        t[STEP] = nanosSince(start);
+
+        // One camera move is too short for the clock: time a run of them on a copy,
+        // then make the frame's own move.
+        {
+            constexpr int MOVES = 64;
+            Camera copy = session.match.camera;
+            start = Clock::now();
+            for (int i = 0; i < MOVES; ++i) {
+                copy.followShips();
+                benchmark::DoNotOptimize(copy.cx);
+            }
+            t[CAMERA] = nanosSince(start) / MOVES;
+            session.match.camera.followShips();
+        }
+
+        start = Clock::now();
+        clear_bitmap(backBuffer);
+        t[CLEAR] = nanosSince(start);
+
+        const int bw = backBuffer->w;
+        auto drawBars = [&] {
+            drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
+            drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
+        };
+        start = Clock::now();
+        drawBars();
+        t[BARS] = nanosSince(start);
+
+        start = Clock::now();
+        drawWorld(theWorld, session.match.camera, Canvas{backBuffer, &sound, nullptr});
+        t[WORLD] = nanosSince(start);
+
+        // The same picture once more with the overlay: drawing changes nothing in the
+        // world (positions are already wrapped), and the sound log is only a record.
+        const bool overlay = debugOverlay;
+        clear_bitmap(backBuffer);
+        drawBars();
+        debugOverlay = true;
+        start = Clock::now();
+        drawWorld(theWorld, session.match.camera, Canvas{backBuffer, &sound, nullptr});
+        t[WORLD_OVERLAY] = nanosSince(start);
+        debugOverlay = overlay;
+
+        start = Clock::now();
+        stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
+        t[STRETCH] = nanosSince(start);
+
+        start = Clock::now();
+        if (const std::shared_ptr<Ship> shown = session.match.ship2.lock()) {
+            const std::shared_ptr<Ship> other = session.match.ship1.lock();
+            drawTelemetry(window, *shown, other.get());
+        }
+        t[TELEMETRY] = nanosSince(start);
+
+        scene->frameDone();
+        for (int i = 0; i < PARTS; ++i) total[i] += t[i];
+        state.SetIterationTime((t[STEP] + t[CAMERA] + t[CLEAR] + t[BARS] + t[WORLD] + t[STRETCH] + t[TELEMETRY]) * 1e-9);
+    }
+    const char* names[PARTS] = {"step_ns", "camera_ns", "clear_ns", "bars_ns", "world_ns", "world_overlay_ns",
+                                "stretch_ns", "telemetry_ns"};
+    for (int i = 0; i < PARTS; ++i) {
+        state.counters[names[i]] = benchmark::Counter(total[i], benchmark::Counter::kAvgIterations);
+    }
+    state.counters["draw_ns"] = benchmark::Counter(total[BARS] + total[WORLD], benchmark::Counter::kAvgIterations);
+    state.counters["draw_overlay_ns"] =
+        benchmark::Counter(total[BARS] + total[WORLD_OVERLAY], benchmark::Counter::kAvgIterations);
+    sceneCounters(state, *scene, objects);
+}
+
+/// The whole frame through the game's own frame function, into the window bitmap, with
+/// no retrace wait; after each frame the floor, timed on its own, so that frame and
+/// floor share the machine's state from moment to moment.
+void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
+    BITMAP* window = benchWindow();
+    double frameTotal = 0, floorTotal = 0;
+    bool fresh = true;
+    double objects = 0;
+    for (auto _ : state) {
+        startPass(*scene, fresh);
+        if (scene->nextFrame() == scene->spec().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        scene->holdNextKeys();
+        scene->sound().calls.clear();
+
+        Clock::time_point start = Clock::now();
+        runFrame(scene->session(), FrameOutput{window, false, &scene->sound(), nullptr});
+        const double frame = nanosSince(start);
+        scene->frameDone();
+
+        // The floor overwrites the back buffer, which the next frame clears anyway.
+        start = Clock::now();
+        clearAndStretch(window);
+        const double floor = nanosSince(start);
+
+        frameTotal += frame;
+        floorTotal += floor;
+        state.SetIterationTime(frame * 1e-9);
+    }
+    state.counters["floor_ns"] = benchmark::Counter(floorTotal, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floorTotal > 0 ? frameTotal / floorTotal : 0;
+    sceneCounters(state, *scene, objects);
+}
+
+/// The floor alone, back to back.
+void floorBenchmark(benchmark::State& state) {
+    BITMAP* window = benchWindow();
+    for (auto _ : state) {
+        clearAndStretch(window);
+        benchmark::ClobberMemory();
+    }
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: vorlanth-bench DATAFILE SCENES_DIR [benchmark options]\n"
+                 "       vorlanth-bench DATAFILE SCENES_DIR --scene-trace NAME\n"
+                 "       vorlanth-bench DATAFILE SCENES_DIR --list-scenes\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const char* dataPath = argv[1];
+    const std::string scenesDir = argv[2];
+
+    std::string message;
+    if (!startBench(dataPath, message)) {
+        std::fputs(message.c_str(), stderr);
+        return 1;
+    }
+    for (const SceneRun& run : SCENES) {
+        auto scene = std::make_unique<Scene>();
+        std::string error;
+        if (!scene->load(run.spec, scenesDir, error)) {
+            std::fprintf(stderr, "vorlanth-bench: %s\n", error.c_str());
+            return 1;
+        }
+        scenes.push_back(std::move(scene));
+    }
+
+    if (argc == 4 && std::strcmp(argv[3], "--list-scenes") == 0) {
+        for (const SceneRun& run : SCENES) {
+            std::printf("{\"name\":\"%s\",\"script\":\"%s\",\"first_frame\":%d,\"window\":%d,\"rocks\":%d}\n",
+                        run.spec.name.c_str(), run.spec.script.c_str(), run.spec.firstFrame, run.spec.window,
+                        run.spec.rocks);
+        }
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[3], "--scene-trace") == 0) {
+        // Every scene first, so that the one asked for is built the way the benchmarks
+        // build it: after other matches have run in the same process.
+        for (const auto& scene : scenes) scene->build();
+        for (const auto& scene : scenes) {
+            if (scene->spec().name != argv[4]) continue;
+            std::string line;
+            scene->build(&line);
+            std::fputs(line.c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "vorlanth-bench: no scene '%s'\n", argv[4]);
+        return 2;
+    }
+
+    benchmark::RegisterBenchmark("floor", floorBenchmark)->Unit(benchmark::kMicrosecond);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        Scene* scene = scenes[i].get();
+        const benchmark::IterationCount frames = static_cast<benchmark::IterationCount>(SCENES[i].windows) *
+                                                 SCENES[i].spec.window;
+        const std::string& name = scene->spec().name;
+        benchmark::RegisterBenchmark((name + "/parts").c_str(), framePartsBenchmark, scene)
+            ->UseManualTime()
+            ->Iterations(frames)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/frame").c_str(), wholeFrameBenchmark, scene)
+            ->UseManualTime()
+            ->Iterations(frames)
+            ->Unit(benchmark::kMicrosecond);
+    }
+
+    // Google Benchmark's own options follow the two paths.
+    int benchArgc = argc - 2;
+    std::vector<char*> benchArgv{argv[0]};
+    for (int i = 3; i < argc; ++i) benchArgv.push_back(argv[i]);
+    benchArgv.push_back(nullptr);
+    benchmark::Initialize(&benchArgc, benchArgv.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, benchArgv.data())) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,441 @@
+#!/usr/bin/env python3
+"""What a frame of the game costs, measured in one run.
+
+    run_bench.py --build DIR --scenes DIR --out DIR [--repetitions N]
+    run_bench.py --build DIR --scenes DIR --check-scenes
+    run_bench.py plot RESULTS.json OUT.png
+
+The first form checks the benchmark's scenes against the replay tool, runs
+vorlanth-bench, times the replay tool and watches its memory, prints a short table,
+writes OUT/results.json and draws OUT/step-time.png. The second only checks the
+scenes. The third draws the plot of step time against object count from a results
+file.
+
+Times on a shared machine drift with whatever else runs, so every frame figure is
+given as a ratio to the floor measured beside it in the same run; each figure is the
+median over the repetitions.
+"""
+
+import argparse
+import json
+import math
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# A tenth of a frame at 70 Hz.
+STEP_BUDGET_NS = 1e9 / 70 / 10
+
+TARGETS = {
+    "opening_frame_to_floor": 1.15,
+    "battle_frame_to_floor": 1.3,
+    "battle_step_share": 0.02,
+    "replay_fps": 20000,
+    "replay_memory_growth_kib": 1024,
+}
+
+LONG_FRAMES = 100000
+
+
+def fail(message):
+    sys.stderr.write("run_bench: %s\n" % message)
+    sys.exit(1)
+
+
+def script_frames(path):
+    """Frames a key script covers: the sum of its counts."""
+    total = 0
+    with open(path) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                total += int(words[0])
+    return total
+
+
+def list_scenes(bench, data, scenes_dir):
+    out = subprocess.run([bench, data, scenes_dir, "--list-scenes"], check=True, capture_output=True, text=True,
+                         timeout=60).stdout
+    return [json.loads(line) for line in out.splitlines() if line.strip()]
+
+
+def check_scenes(build, scenes_dir):
+    """Each scene as the benchmark builds it, after other matches in the same process,
+    must be the replay tool's match at the same frame, byte for byte."""
+    bench, replay, data = tools(build)
+    seen = set()
+    for scene in list_scenes(bench, data, scenes_dir):
+        key = (scene["script"], scene["first_frame"])
+        if key in seen:
+            continue
+        seen.add(key)
+        last = scene["first_frame"] - 1
+        ours = subprocess.run([bench, data, scenes_dir, "--scene-trace", scene["name"]], check=True,
+                              capture_output=True, text=True, timeout=120).stdout
+        theirs = subprocess.run([replay, "--data", data, "--frames", str(last),
+                                 os.path.join(scenes_dir, scene["script"])],
+                                check=True, capture_output=True, text=True, timeout=120).stdout
+        theirs = theirs.splitlines()[-1] + "\n" if theirs else ""
+        if ours != theirs:
+            fail("scene %s at frame %d differs from vorlanth-replay's trace" % (scene["name"], last))
+    print("scenes: each is the replay tool's match at the same frame")
+
+
+def tools(build):
+    paths = [os.path.join(build, name) for name in ("vorlanth-bench", "vorlanth-replay", "vorlanth.dat")]
+    for path in paths:
+        if not os.path.exists(path):
+            fail("%s is missing; build first" % path)
+    return paths
+
+
+def machine():
+    model, cores = "unknown", os.cpu_count()
+    try:
+        out = subprocess.run(["lscpu"], capture_output=True, text=True, timeout=10).stdout
+        for line in out.splitlines():
+            name, _, value = line.partition(":")
+            if name.strip() == "Model name":
+                model = value.strip()
+    except (OSError, subprocess.SubprocessError):
+        pass
+    return {
+        "cpu": model,
+        "cores": cores,
+        "system": "%s %s" % (platform.system(), platform.release()),
+        "load_average_at_start": [round(x, 2) for x in os.getloadavg()],
+    }
+
+
+def build_info(build):
+    info = {}
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            for line in f:
+                for key in ("CMAKE_BUILD_TYPE", "CMAKE_CXX_COMPILER"):
+                    if line.startswith(key + ":"):
+                        info[key] = line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return info
+
+
+def run_benchmark(bench, data, scenes_dir, out, repetitions):
+    raw = os.path.join(out, "benchmark.json")
+    log = os.path.join(out, "benchmark.txt")
+    print("benchmark: %d repetitions of every scene, interleaved (about a minute) ..." % repetitions, flush=True)
+    with open(log, "w") as console:
+        subprocess.run([bench, data, scenes_dir, "--benchmark_out=" + raw, "--benchmark_out_format=json",
+                        "--benchmark_repetitions=%d" % repetitions, "--benchmark_enable_random_interleaving=true",
+                        "--benchmark_counters_tabular=true"],
+                       check=True, stdout=console, stderr=subprocess.STDOUT, timeout=900)
+    with open(raw) as f:
+        return json.load(f)
+
+
+def to_ns(value, unit):
+    return value * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
+
+
+def summarise(raw, scene_list):
+    """Medians over the repetitions, per scene and figure."""
+    runs = {}
+    for entry in raw["benchmarks"]:
+        if entry.get("run_type") != "iteration":
+            continue
+        runs.setdefault(entry["run_name"], []).append(entry)
+
+    def median(name, key):
+        return statistics.median(e[key] for e in runs[name])
+
+    floor_name = next(n for n in runs if n.split("/")[0] == "floor")
+    floor_alone = statistics.median(to_ns(e["real_time"], e["time_unit"]) for e in runs[floor_name])
+
+    scenes = {}
+    for spec in scene_list:
+        name = spec["name"]
+        parts = next(n for n in runs if n.startswith(name + "/parts/"))
+        frame = next(n for n in runs if n.startswith(name + "/frame/"))
+        figures = {key[:-3]: median(parts, key) for key in runs[parts][0] if key.endswith("_ns")}
+        frame_ns = statistics.median(to_ns(e["real_time"], e["time_unit"]) for e in runs[frame])
+        floor_ns = median(frame, "floor_ns")
+        scenes[name] = {
+            "script": spec["script"],
+            "first_frame": spec["first_frame"],
+            "window": spec["window"],
+            "rocks_added_to": spec["rocks"],
+            "objects": round(runs[parts][0]["objects"]),
+            "repetitions": len(runs[frame]),
+            "figures_ns": figures,
+            "frame_ns": frame_ns,
+            "floor_ns": floor_ns,
+            "frame_to_floor": median(frame, "ratio"),
+            "step_share_of_frame": figures["step"] / frame_ns,
+        }
+    return floor_alone, scenes
+
+
+def growth(scenes):
+    """How the stress family's step time grows with the object count n.
+
+    The contact pass visits every one of the n (n - 1) / 2 pairs and the update pass
+    every object, so the step is fitted as t = p * pairs + q * n, each point weighed
+    by its own size; the exponents of a power law are given beside it."""
+    points = sorted((s["objects"], s["figures_ns"]["step"]) for name, s in scenes.items() if name.startswith("rocks"))
+    pairs = [n * (n - 1) / 2 for n, _ in points]
+
+    # Least squares on the relative errors: rows (pairs / t, n / t), right side 1.
+    rows = [(m / t, n / t) for (n, t), m in zip(points, pairs)]
+    s11 = sum(a * a for a, _ in rows)
+    s12 = sum(a * b for a, b in rows)
+    s22 = sum(b * b for _, b in rows)
+    r1 = sum(a for a, _ in rows)
+    r2 = sum(b for _, b in rows)
+    det = s11 * s22 - s12 * s12
+    p = (r1 * s22 - r2 * s12) / det
+    q = (s11 * r2 - s12 * r1) / det
+    if q < 0:  # noise at the small end; the pairs alone then
+        p, q = r1 / s11, 0.0
+
+    # Where p n (n - 1) / 2 + q n reaches the budget.
+    half = p / 2
+    lin = q - half
+    n_budget = (-lin + math.sqrt(lin * lin + 4 * half * STEP_BUDGET_NS)) / (2 * half)
+
+    xs = [math.log(n) for n, _ in points]
+    ys = [math.log(t) for _, t in points]
+    mx, my = statistics.mean(xs), statistics.mean(ys)
+    exponent = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+    (n1, t1), (n2, t2) = points[-2], points[-1]
+    return {
+        "points": [{"objects": n, "step_ns": t, "pairs": int(m)} for (n, t), m in zip(points, pairs)],
+        "ns_per_pair": p,
+        "ns_per_object": q,
+        "power_law_exponent": exponent,
+        "exponent_between_largest_two": math.log(t2 / t1) / math.log(n2 / n1),
+        "step_budget_ns": STEP_BUDGET_NS,
+        "objects_at_step_budget": n_budget,
+    }
+
+
+def run_replay(launcher, replay, data, script, frames=None, timeout=600):
+    """Wall time and peak resident memory of one quiet replay."""
+    args = [replay, "--quiet", "--data", data]
+    if frames is not None:
+        args += ["--frames", str(frames)]
+    args.append(script)
+    done = subprocess.run([launcher] + args, capture_output=True, text=True, timeout=timeout)
+    if done.returncode != 0:
+        fail("%s failed: %s" % (launcher, done.stderr))
+    measured = json.loads(done.stdout.splitlines()[-1])
+    if measured["exit"] != 0:
+        fail("%s exited with %d: %s" % (" ".join(args), measured["exit"], done.stderr))
+    return measured["seconds"], measured["peak_kib"]
+
+
+def long_script(scenes_dir, out):
+    """The battle's fighting, over and over, for LONG_FRAMES frames."""
+    with open(os.path.join(scenes_dir, "battle.keys")) as f:
+        lines = [line.split("#", 1)[0].strip() for line in f]
+    lines = [line for line in lines if line]
+    opening, fight = lines[0], lines[1:]
+    path = os.path.join(out, "long-battle.keys")
+    with open(path, "w") as f:
+        f.write("# generated by run_bench.py: the battle's fighting repeated\n%s\n" % opening)
+        total = int(opening.split()[0])
+        while total < LONG_FRAMES:
+            for line in fight:
+                f.write(line + "\n")
+                total += int(line.split()[0])
+    return path
+
+
+def idle_lead(path):
+    """Frames of the script's first line when it holds no keys, else 0."""
+    with open(path) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                return int(words[0]) if len(words) == 1 else 0
+    return 0
+
+
+def replay_figures(launcher, replay, data, scenes_dir, out):
+    battle = os.path.join(scenes_dir, "battle.keys")
+    frames = script_frames(battle)
+    print("replay: speed on the battle, memory over %d frames ..." % LONG_FRAMES, flush=True)
+    # The rate of the fighting alone: a run up to the end of the idle opening takes off
+    # start-up and the opening. The least time of several runs is the one least
+    # disturbed by the rest of the machine.
+    lead = max(idle_lead(battle), 1)
+    runs = 15
+    full = min(run_replay(launcher, replay, data, battle)[0] for _ in range(runs))
+    start = min(run_replay(launcher, replay, data, battle, frames=lead)[0] for _ in range(runs))
+    fps = (frames - lead) / (full - start) if full > start else float("inf")
+
+    script = long_script(scenes_dir, out)
+    memory = {}
+    for n in (1000, 10000, LONG_FRAMES):
+        elapsed, peak = run_replay(launcher, replay, data, script, frames=n)
+        memory[str(n)] = {"peak_kib": peak, "seconds": elapsed}
+    return {
+        "battle_frames": frames,
+        "battle_frames_timed": frames - lead,
+        "battle_seconds_best_of_%d" % runs: full,
+        "start_up_and_opening_seconds_best_of_%d" % runs: start,
+        "battle_fps": fps,
+        "long_script": os.path.basename(script),
+        "peak_memory_by_frames": memory,
+        "memory_growth_kib": memory[str(LONG_FRAMES)]["peak_kib"] - memory["10000"]["peak_kib"],
+    }
+
+
+def judge(scenes, replay):
+    values = {
+        "opening_frame_to_floor": scenes["opening"]["frame_to_floor"],
+        "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],
+        "battle_step_share": scenes["battle"]["step_share_of_frame"],
+        "replay_fps": replay["battle_fps"],
+        "replay_memory_growth_kib": replay["memory_growth_kib"],
+    }
+    targets = []
+    for name, limit in TARGETS.items():
+        value = values[name]
+        met = value >= limit if name == "replay_fps" else value <= limit
+        if name == "battle_step_share":
+            met = value < limit
+        targets.append({"name": name, "value": value, "limit": limit, "met": met})
+    return targets
+
+
+def table(results):
+    """The short table: per scene, each figure as a ratio to the floor beside it."""
+    rows = []
+    head = ("scene", "objects", "floor us", "step", "camera", "draw", "draw+overlay", "whole frame")
+    rows.append(head)
+    for name, s in results["scenes"].items():
+        fl = s["floor_ns"]
+        f = s["figures_ns"]
+        rows.append((name, "%d" % round(s["objects"]), "%.0f" % (fl / 1e3), "%.4f" % (f["step"] / fl),
+                     "%.5f" % (f["camera"] / fl), "%.3f" % (f["draw"] / fl), "%.3f" % (f["draw_overlay"] / fl),
+                     "%.3f" % s["frame_to_floor"]))
+    return rows
+
+
+def format_text(rows):
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    lines = []
+    for k, r in enumerate(rows):
+        cells = [r[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(r[1:], widths[1:])]
+        lines.append("  ".join(cells))
+        if k == 0:
+            lines.append("  ".join("-" * w for w in widths))
+    return "\n".join(lines)
+
+
+def format_markdown(rows):
+    head = [cell.replace(" us", " (µs)") for cell in rows[0]]
+    lines = ["| " + " | ".join(head) + " |", "|" + "|".join([" --- "] + [" ---: "] * (len(head) - 1)) + "|"]
+    lines += ["| " + " | ".join(r) + " |" for r in rows[1:]]
+    return "\n".join(lines)
+
+
+def report(results):
+    print()
+    print("Each figure as a ratio to the floor (clear + one stretch to 800 x 600) measured beside it:")
+    print(format_text(table(results)))
+    g = results["growth"]
+    print()
+    print("world step over %s objects: %.2f ns a pair + %.1f ns an object (power law n^%.2f, n^%.2f at the top);"
+          % ("/".join(str(p["objects"]) for p in g["points"]), g["ns_per_pair"], g["ns_per_object"],
+             g["power_law_exponent"], g["exponent_between_largest_two"]))
+    print("it would take a tenth of a 70 Hz frame (%.2f ms) at %.0f objects" % (STEP_BUDGET_NS / 1e6,
+                                                                             g["objects_at_step_budget"]))
+    r = results["replay"]
+    mem = r["peak_memory_by_frames"]
+    print("replay --quiet: %.0f frames per second on the battle; peak memory %s KiB after %s frames"
+          % (r["battle_fps"], " / ".join(str(mem[k]["peak_kib"]) for k in mem), " / ".join(mem)))
+    print()
+    for t in results["targets"]:
+        print("%-6s %-26s %12.4g  (limit %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"], t["limit"]))
+
+
+def plot(results_path, png):
+    with open(results_path) as f:
+        results = json.load(f)
+    g = results["growth"]
+    with tempfile.TemporaryDirectory() as tmp:
+        points = os.path.join(tmp, "step.dat")
+        with open(points, "w") as f:
+            for p in g["points"]:
+                f.write("%d %.6g\n" % (p["objects"], p["step_ns"] / 1e3))
+        scenes = os.path.join(tmp, "scenes.dat")
+        with open(scenes, "w") as f:
+            for name in ("opening", "battle"):
+                s = results["scenes"].get(name)
+                if s:
+                    f.write("%d %.6g %s\n" % (s["objects"], s["figures_ns"]["step"] / 1e3, name))
+        title = "%s, %d cores" % (results["machine"]["cpu"], results["machine"]["cores"])
+        subprocess.run(["gnuplot",
+                        "-e", "points='%s'; scenes='%s'; outfile='%s'" % (points, scenes, png),
+                        "-e", "p=%.10g; q=%.10g; budget=%.10g; nbudget=%.10g" % (
+                            g["ns_per_pair"] / 1e3, g["ns_per_object"] / 1e3, g["step_budget_ns"] / 1e3,
+                            g["objects_at_step_budget"]),
+                        "-e", "machine='%s'" % title.replace("'", ""),
+                        os.path.join(HERE, "step_time.gp")], check=True, timeout=60)
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "plot":
+        plot(sys.argv[2], sys.argv[3])
+        return
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--scenes", required=True)
+    parser.add_argument("--out")
+    parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--check-scenes", action="store_true")
+    args = parser.parse_args()
+    if args.check_scenes:
+        check_scenes(args.build, args.scenes)
+        return
+    if not args.out:
+        parser.error("--out is needed")
+    os.makedirs(args.out, exist_ok=True)
+    bench, replay, data = tools(args.build)
+    launcher = os.path.join(args.build, "bench", "vorlanth-peak-memory")
+    if not os.path.exists(launcher):
+        fail("%s is missing; build first" % launcher)
+
+    started = time.time()
+    results = {"machine": machine(), "build": build_info(args.build)}
+    check_scenes(args.build, args.scenes)
+    scene_list = list_scenes(bench, data, args.scenes)
+    raw = run_benchmark(bench, data, args.scenes, args.out, args.repetitions)
+    results["floor_alone_ns"], results["scenes"] = summarise(raw, scene_list)
+    results["growth"] = growth(results["scenes"])
+    results["replay"] = replay_figures(launcher, replay, data, args.scenes, args.out)
+    results["targets"] = judge(results["scenes"], results["replay"])
+    results["seconds"] = time.time() - started
+    results["google_benchmark"] = raw
+
+    path = os.path.join(args.out, "results.json")
+    with open(path, "w") as f:
+        json.dump(results, f, indent=1)
+    with open(os.path.join(args.out, "table.md"), "w") as f:
+        f.write(format_markdown(table(results)) + "\n")
+    png = os.path.join(args.out, "step-time.png")
+    plot(path, png)
+    report(results)
+    print()
+    print("results: %s, plot: %s (%.0f s)" % (path, png, results["seconds"]))
+
+
+if __name__ == "__main__":
+    main()

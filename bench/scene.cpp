@@ -1,0 +1,116 @@
+#include "bench/scene.h"
+
+#include <allegro.h>
+
+#include <fstream>
+
+#include "entities/keys.h"
+#include "entities/rock.h"
+#include "present/audio_cues.h"
+#include "present/picture_size.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "tools/replay/replay_run.h"
+#include "tools/replay/trace_writer.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+
+// What start-up seeds the generator with; a rebuilt scene must open as a fresh process does.
+constexpr std::uint32_t GAME_SEED = 7942;
+
+BITMAP* window = nullptr;
+
+/// Everything program-wide that a match changes, put back as start-up leaves it, so the
+/// next match plays exactly as the first one of a process would.
+void resetProgramState() {
+    theWorld.objects.clear();
+    seedGameRand(GAME_SEED);
+    nextControllerX = 4;
+    debugOverlay = false;
+    engineVoice1 = engineVoice2 = -1;
+    releaseAllKeys();
+}
+
+int countRocks() {
+    int rocks = 0;
+    for (const ObjectRef& object : theWorld.objects) rocks += object->kind == KIND_ROCK;
+    return rocks;
+}
+
+}  // namespace
+
+bool startBench(const char* dataPath, std::string& message) {
+    if (startUpHeadless(dataPath, message) != 0) return false;
+    window = create_bitmap(WINDOW_WIDTH, WINDOW_HEIGHT);
+    if (!window) {
+        message = "no memory for the 800 x 600 picture\n";
+        return false;
+    }
+    clear_bitmap(window);
+    return true;
+}
+
+BITMAP* benchWindow() { return window; }
+
+bool Scene::load(const SceneSpec& spec, const std::string& scenesDir, std::string& error) {
+    spec_ = spec;
+    const std::string path = scenesDir + "/" + spec.script;
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!script_.parse(file, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    // The parts are timed one by one around the game's own calls, which leave out its
+    // Backspace toggle; a window without Backspace or Escape makes that toggle a no-op.
+    for (std::int64_t f = spec.firstFrame; f < spec.firstFrame + spec.window; ++f) {
+        for (int code : script_.keysOf(f)) {
+            if (code == KEY_BACKSPACE || code == KEY_ESC) {
+                error = path + ": frame " + std::to_string(f) + " of the measured window holds Backspace or Escape";
+                return false;
+            }
+        }
+    }
+    for (std::int64_t f = 1; f < spec.firstFrame; ++f) {
+        for (int code : script_.keysOf(f)) {
+            if (code == KEY_ESC) {
+                error = path + ": Escape before the measured window would end the match";
+                return false;
+            }
+        }
+    }
+    sound_.calls.reserve(1024);
+    return true;
+}
+
+void Scene::build(std::string* traceLine) {
+    resetProgramState();
+    session_.emplace(startSession());
+    // The frames before the window are not measured and nobody sees them: the library
+    // paints nothing into a back buffer whose clip rectangle is empty, and every frame
+    // repaints the whole picture, so the window starts as it would in the game.
+    set_clip_rect(backBuffer, 0, 0, -1, -1);
+    std::vector<SpriteDrawn> sprites;
+    const std::int64_t last = spec_.firstFrame - 1;
+    for (next_ = 1; next_ <= last; ++next_) {
+        holdNextKeys();
+        sound_.calls.clear();
+        const bool traced = traceLine && next_ == last;
+        ::runFrame(*session_, FrameOutput{nullptr, false, &sound_, traced ? &sprites : nullptr});
+        if (traced) {
+            traceLine->clear();
+            appendTraceLine(*traceLine, next_, *session_, theWorld, sprites, sound_);
+        }
+    }
+    set_clip_rect(backBuffer, 0, 0, backBuffer->w - 1, backBuffer->h - 1);
+    sound_.calls.clear();
+    // The big rock as the game builds it, at random places all over the world.
+    for (int n = countRocks(); n < spec_.rocks; ++n) theWorld.addObject(splitRock(nullptr));
+}
+
+void Scene::holdNextKeys() const { ReplayRun::holdKeys(script_.keysOf(next_)); }
