@@ -41,7 +41,7 @@ double nanosSince(Clock::time_point start) {
 }
 
 struct SceneRun {
-    SceneSpec spec;
+    SceneSetup setup;
     int windows;  ///< passes over the window per benchmark run
 };
 
@@ -82,8 +82,8 @@ void startPass(Scene& scene, bool& fresh) {
 
 void sceneCounters(benchmark::State& state, const Scene& scene, double objectsAtStart) {
     state.counters["objects"] = objectsAtStart;
-    state.counters["window"] = scene.spec().window;
-    state.counters["first_frame"] = scene.spec().firstFrame;
+    state.counters["window"] = scene.setup().window;
+    state.counters["first_frame"] = scene.setup().firstFrame;
 }
 
 /// One frame of the game in the order its frame function runs it, each part timed on
@@ -97,7 +97,7 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->spec().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
         Session& session = scene->session();
         SoundCallLog& sound = scene->sound();
         scene->holdNextKeys();
@@ -186,7 +186,7 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->spec().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
         scene->holdNextKeys();
         scene->sound().calls.clear();
 
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     for (const SceneRun& run : SCENES) {
         auto scene = std::make_unique<Scene>();
         std::string error;
-        if (!scene->load(run.spec, scenesDir, error)) {
+        if (!scene->load(run.setup, scenesDir, error)) {
             std::fprintf(stderr, "vorlanth-bench: %s\n", error.c_str());
             return 1;
         }
@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[3], "--list-scenes") == 0) {
         for (const SceneRun& run : SCENES) {
             std::printf("{\"name\":\"%s\",\"script\":\"%s\",\"first_frame\":%d,\"window\":%d,\"rocks\":%d}\n",
-                        run.spec.name.c_str(), run.spec.script.c_str(), run.spec.firstFrame, run.spec.window,
-                        run.spec.rocks);
+                        run.setup.name.c_str(), run.setup.script.c_str(), run.setup.firstFrame, run.setup.window,
+                        run.setup.rocks);
         }
         return 0;
     }
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
         // build it: after other matches have run in the same process.
         for (const auto& scene : scenes) scene->build();
         for (const auto& scene : scenes) {
-            if (scene->spec().name != argv[4]) continue;
+            if (scene->setup().name != argv[4]) continue;
             std::string line;
             scene->build(&line);
             std::fputs(line.c_str(), stdout);
@@ -275,8 +275,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         Scene* scene = scenes[i].get();
         const benchmark::IterationCount frames = static_cast<benchmark::IterationCount>(SCENES[i].windows) *
-                                                 SCENES[i].spec.window;
-        const std::string& name = scene->spec().name;
+                                                 SCENES[i].setup.window;
+        const std::string& name = scene->setup().name;
         benchmark::RegisterBenchmark((name + "/parts").c_str(), framePartsBenchmark, scene)
             ->UseManualTime()
             ->Iterations(frames)

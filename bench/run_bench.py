@@ -158,18 +158,18 @@ def summarise(raw, scene_list):
     floor_alone = statistics.median(to_ns(e["real_time"], e["time_unit"]) for e in runs[floor_name])
 
     scenes = {}
-    for spec in scene_list:
-        name = spec["name"]
+    for entry in scene_list:
+        name = entry["name"]
         parts = next(n for n in runs if n.startswith(name + "/parts/"))
         frame = next(n for n in runs if n.startswith(name + "/frame/"))
         figures = {key[:-3]: median(parts, key) for key in runs[parts][0] if key.endswith("_ns")}
         frame_ns = statistics.median(to_ns(e["real_time"], e["time_unit"]) for e in runs[frame])
         floor_ns = median(frame, "floor_ns")
         scenes[name] = {
-            "script": spec["script"],
-            "first_frame": spec["first_frame"],
-            "window": spec["window"],
-            "rocks_added_to": spec["rocks"],
+            "script": entry["script"],
+            "first_frame": entry["first_frame"],
+            "window": entry["window"],
+            "rocks_added_to": entry["rocks"],
             "objects": round(runs[parts][0]["objects"]),
             "repetitions": len(runs[frame]),
             "figures_ns": figures,

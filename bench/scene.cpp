@@ -54,9 +54,9 @@ bool startBench(const char* dataPath, std::string& message) {
 
 BITMAP* benchWindow() { return window; }
 
-bool Scene::load(const SceneSpec& spec, const std::string& scenesDir, std::string& error) {
-    spec_ = spec;
-    const std::string path = scenesDir + "/" + spec.script;
+bool Scene::load(const SceneSetup& setup, const std::string& scenesDir, std::string& error) {
+    setup_ = setup;
+    const std::string path = scenesDir + "/" + setup.script;
     std::ifstream file(path);
     if (!file) {
         error = "cannot read " + path;
@@ -68,7 +68,7 @@ bool Scene::load(const SceneSpec& spec, const std::string& scenesDir, std::strin
     }
     // The parts are timed one by one around the game's own calls, which leave out its
     // Backspace toggle; a window without Backspace or Escape makes that toggle a no-op.
-    for (std::int64_t f = spec.firstFrame; f < spec.firstFrame + spec.window; ++f) {
+    for (std::int64_t f = setup.firstFrame; f < setup.firstFrame + setup.window; ++f) {
         for (int code : script_.keysOf(f)) {
             if (code == KEY_BACKSPACE || code == KEY_ESC) {
                 error = path + ": frame " + std::to_string(f) + " of the measured window holds Backspace or Escape";
@@ -76,7 +76,7 @@ bool Scene::load(const SceneSpec& spec, const std::string& scenesDir, std::strin
             }
         }
     }
-    for (std::int64_t f = 1; f < spec.firstFrame; ++f) {
+    for (std::int64_t f = 1; f < setup.firstFrame; ++f) {
         for (int code : script_.keysOf(f)) {
             if (code == KEY_ESC) {
                 error = path + ": Escape before the measured window would end the match";
@@ -96,7 +96,7 @@ void Scene::build(std::string* traceLine) {
     // repaints the whole picture, so the window starts as it would in the game.
     set_clip_rect(backBuffer, 0, 0, -1, -1);
     std::vector<SpriteDrawn> sprites;
-    const std::int64_t last = spec_.firstFrame - 1;
+    const std::int64_t last = setup_.firstFrame - 1;
     for (next_ = 1; next_ <= last; ++next_) {
         holdNextKeys();
         sound_.calls.clear();
@@ -110,7 +110,7 @@ void Scene::build(std::string* traceLine) {
     set_clip_rect(backBuffer, 0, 0, backBuffer->w - 1, backBuffer->h - 1);
     sound_.calls.clear();
     // The big rock as the game builds it, at random places all over the world.
-    for (int n = countRocks(); n < spec_.rocks; ++n) theWorld.addObject(splitRock(nullptr));
+    for (int n = countRocks(); n < setup_.rocks; ++n) theWorld.addObject(splitRock(nullptr));
 }
 
 void Scene::holdNextKeys() const { ReplayRun::holdKeys(script_.keysOf(next_)); }

@@ -18,7 +18,7 @@
 
 struct BITMAP;
 
-struct SceneSpec {
+struct SceneSetup {
     std::string name;
     std::string script;   ///< key script file in the scenes folder
     int firstFrame;       ///< the first measured frame (from 1)
@@ -36,9 +36,9 @@ BITMAP* benchWindow();
 class Scene {
 public:
     /// Reads the scene's key script; false with error set when it cannot be used.
-    bool load(const SceneSpec& spec, const std::string& scenesDir, std::string& error);
+    bool load(const SceneSetup& setup, const std::string& scenesDir, std::string& error);
 
-    const SceneSpec& spec() const { return spec_; }
+    const SceneSetup& setup() const { return setup_; }
 
     /// A fresh match, frames 1 ... first - 1 played, the extra rocks added. When
     /// traceLine is given, it receives the replay tool's trace line of the last frame played.
@@ -47,7 +47,7 @@ public:
     /// The number of the next frame to run; build() sets it to the first measured frame.
     std::int64_t nextFrame() const { return next_; }
     /// True once the whole window has run since the last build().
-    bool windowDone() const { return next_ >= spec_.firstFrame + spec_.window; }
+    bool windowDone() const { return next_ >= setup_.firstFrame + setup_.window; }
 
     /// Sets the key states to those of the next frame, as the replay tool does.
     void holdNextKeys() const;
@@ -59,7 +59,7 @@ public:
     SoundCallLog& sound() { return sound_; }
 
 private:
-    SceneSpec spec_;
+    SceneSetup setup_;
     KeyScript script_;
     std::optional<Session> session_;
     SoundCallLog sound_;
