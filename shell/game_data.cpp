@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "shell/datafile_walk.h"
 #include "shell/globals.h"
 
 namespace {
@@ -47,6 +48,12 @@ std::string checkGameData(const DATAFILE* data, const char* path) {
 }
 
 int loadGameData(const char* path, std::string& message) {
+    // The library's loaders crash on a damaged file instead of failing, so each load is
+    // walked first and refused like a failed load.
+    if (!walkPaletteLookup(path, "Game_palette").empty()) {
+        message = "Error loading PAL data!\n";
+        return 2;
+    }
     DATAFILE* palette = load_datafile_object(path, "Game_palette");
     if (!palette) {
         message = "Error loading PAL data!\n";
@@ -58,6 +65,11 @@ int loadGameData(const char* path, std::string& message) {
     // Images loaded next take the screen's depth through the game palette, keeping
     // their mask colour transparent.
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+    const std::string damage = walkDatafile(path);
+    if (!damage.empty()) {
+        message = "Error loading game data!\n" + damage + "\n";
+        return 2;
+    }
     DATAFILE* data = load_datafile(path);
     if (!data) {
         message = "Error loading game data!\n";
