@@ -104,11 +104,15 @@ int main(int argc, char** argv) {
     }
     std::printf("%ld frames, at most %zu objects at once, resident memory %ld KiB after a tenth, peak %ld KiB after\n",
                 frames, maxObjects, residentAtTenth, residentPeak);
-    // Memory must stay flat once the match has warmed up.
+    // Memory must stay flat once the match has warmed up. AddressSanitizer keeps freed
+    // blocks aside for a while, so there resident memory says nothing about leaks; its
+    // own leak check at exit does that job.
+#ifndef __SANITIZE_ADDRESS__
     if (residentAtTenth > 0 && residentPeak > residentAtTenth + 8 * 1024) {
         std::fprintf(stderr, "resident memory grew by %ld KiB\n", residentPeak - residentAtTenth);
         return 1;
     }
+#endif
     return 0;
 }
 END_OF_MAIN()
