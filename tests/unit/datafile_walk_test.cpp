@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <allegro.h>
 
@@ -97,16 +98,21 @@ Bytes sampleData(int bits, int frames, int bytesPerFrame) {
 
 class TempFile {
 public:
-    explicit TempFile(const Bytes& bytes) : path_(testing::TempDir() + "walk_" + std::to_string(next_++) + ".dat") {
+    explicit TempFile(const Bytes& bytes) : path_(uniquePath()) {
         std::FILE* f = std::fopen(path_.c_str(), "wb");
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    TempFile() : path_(testing::TempDir() + "walk_" + std::to_string(next_++) + ".dat") {}
+    TempFile() : path_(uniquePath()) {}
     ~TempFile() { std::remove(path_.c_str()); }
     const char* path() const { return path_.c_str(); }
 
 private:
+    // CTest runs each test in a process of its own, side by side: the process id keeps
+    // one test from reading a file that another is writing.
+    static std::string uniquePath() {
+        return testing::TempDir() + "walk_" + std::to_string(getpid()) + "_" + std::to_string(next_++) + ".dat";
+    }
     static inline int next_ = 0;
     std::string path_;
 };
