@@ -25,6 +25,8 @@ namespace {
 
 const int PLAYER_KEYS[] = {KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE};
 
+constexpr std::size_t MAX_OBJECTS = 2000;
+
 long residentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -104,6 +106,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%ld frames, at most %zu objects at once, resident memory %ld KiB after a tenth, peak %ld KiB after\n",
                 frames, maxObjects, residentAtTenth, residentPeak);
+    // Shots and fragments pile up in a long fight (some five hundred at the most in a
+    // million frames); thousands would mean something that should leave stays behind.
+    if (maxObjects > MAX_OBJECTS) {
+        std::fprintf(stderr, "the world held %zu objects at once, more than %zu\n", maxObjects, MAX_OBJECTS);
+        return 1;
+    }
     // Memory must stay flat once the match has warmed up. AddressSanitizer keeps freed
     // blocks aside for a while, so there resident memory says nothing about leaks; its
     // own leak check at exit does that job.
