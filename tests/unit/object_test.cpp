@@ -7,17 +7,9 @@
 #include "world/random.h"
 #include "world/world.h"
 
-namespace {
+#include "test_support.h"
 
-// The next n numbers of the sequence from seed s, leaving the generator freshly seeded
-// with s so the code under test draws exactly these.
-std::vector<int> peekDraws(std::uint32_t s, int n) {
-    seedGameRand(s);
-    std::vector<int> draws;
-    for (int i = 0; i < n; ++i) draws.push_back(gameRand());
-    seedGameRand(s);
-    return draws;
-}
+namespace {
 
 double drawnAngle(int r) { return ((r * (1.0 / 32768.0)) * 2) * 3.141592653589793; }
 

@@ -18,16 +18,9 @@
 #include "shell/globals.h"
 #include "world/world.h"
 
-namespace {
+#include "test_support.h"
 
-Camera viewOn(double cx, double cy, double w, double h) {
-    Camera camera(480, ObjectWeak(), ObjectWeak());
-    camera.cx = cx;
-    camera.cy = cy;
-    camera.viewW = w;
-    camera.viewH = h;
-    return camera;
-}
+namespace {
 
 /// A sprite of the given size that leaves no pixel: all mask colour.
 BITMAP* blankSprite(int w, int h) {

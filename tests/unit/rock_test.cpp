@@ -11,15 +11,9 @@
 #include "world/random.h"
 #include "world/world.h"
 
-namespace {
+#include "test_support.h"
 
-std::vector<int> peekDraws(std::uint32_t s, int n) {
-    seedGameRand(s);
-    std::vector<int> draws;
-    for (int i = 0; i < n; ++i) draws.push_back(gameRand());
-    seedGameRand(s);
-    return draws;
-}
+namespace {
 
 // The first seed whose next n draws satisfy ok.
 template <class Ok>

@@ -6,16 +6,9 @@
 #include "present/camera.h"
 #include "present/screen_math.h"
 
-namespace {
+#include "test_support.h"
 
-Camera viewOn(double cx, double cy, double w, double h) {
-    Camera camera(480, ObjectWeak(), ObjectWeak());
-    camera.cx = cx;
-    camera.cy = cy;
-    camera.viewW = w;
-    camera.viewH = h;
-    return camera;
-}
+namespace {
 
 const Camera fullView = viewOn(320, 240, 640, 480);
 

@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers several test files share.
+
+#include <cstdint>
+#include <vector>
+
+#include "present/camera.h"
+#include "world/random.h"
+
+/// The next n numbers of the sequence from seed s, leaving the generator freshly seeded
+/// with s so the code under test draws exactly these.
+inline std::vector<int> peekDraws(std::uint32_t s, int n) {
+    seedGameRand(s);
+    std::vector<int> draws;
+    for (int i = 0; i < n; ++i) draws.push_back(gameRand());
+    seedGameRand(s);
+    return draws;
+}
+
+/// A camera showing w x h world units around (cx, cy) in a 480-pixel-high picture,
+/// following no ship.
+inline Camera viewOn(double cx, double cy, double w, double h) {
+    Camera camera(480, ObjectWeak(), ObjectWeak());
+    camera.cx = cx;
+    camera.cy = cy;
+    camera.viewW = w;
+    camera.viewH = h;
+    return camera;
+}
