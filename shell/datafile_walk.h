@@ -8,8 +8,9 @@
 // Each walk answers with the reason the load would go wrong, or an empty string when
 // the library can be trusted with the file.
 
-#include <cstddef>
 #include <string>
+
+#include "shell/datafile_objects.h"
 
 /// Nested datafiles deeper than this are refused: the loader recurses once per level.
 constexpr int WALK_MAX_NESTING = 32;
@@ -26,9 +27,3 @@ std::string walkPaletteLookup(const char* path, const char* name);
 /// Follows the road of load_datafile(path): every object, property and nested
 /// datafile, each object's data against what its loader will read from it.
 std::string walkDatafile(const char* path);
-
-/// What the loader for an object of this type would trip over in its data (size bytes
-/// at data, as the object's chunk holds them), or empty. Types without a loader of
-/// their own are loaded as plain bytes and always pass; so does a nested datafile,
-/// which only walkDatafile can follow.
-std::string checkObjectData(int type, const unsigned char* data, std::size_t size);
