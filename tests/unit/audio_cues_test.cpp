@@ -14,6 +14,8 @@
 #include "shell/globals.h"
 #include "world/world.h"
 
+#include "test_support.h"
+
 namespace {
 
 using Calls = std::vector<SoundCall>;
@@ -191,14 +193,6 @@ protected:
         for (const ObjectRef& o : theWorld.objects) drawObject(camera, theWorld, canvas, o);
     }
     BITMAP* picture = nullptr;
-    static Camera viewOn(double cx, double cy, double w, double h) {
-        Camera camera(480, ObjectWeak(), ObjectWeak());
-        camera.cx = cx;
-        camera.cy = cy;
-        camera.viewW = w;
-        camera.viewH = h;
-        return camera;
-    }
 };
 
 TEST_F(DrawnSoundTest, ShotAtThePictureCentreIsPlayedPannedToTheMiddle) {
