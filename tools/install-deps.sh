@@ -3,7 +3,7 @@
 # Nothing but Debian packages is fetched.
 set -eu
 
-packages="cmake make g++ pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
+packages="cmake make g++ pkg-config liballegro4-dev libasound2-dev libgtest-dev libbenchmark-dev \
   libloadpng4-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox"
 
 missing=""
