@@ -16,11 +16,24 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 
 .PHONY: all deps configure run test test-fast asan bench soak-long fuzz-full install uninstall clean
 
+# Configures folder $(1), with the CMake options $(2), unless a configure there has
+# finished: a folder left by a failed or interrupted configure is configured again,
+# and one that never got its build files loses the cache that failure left.
+define configure_in
+@if [ ! -f $(1)/.configured ] || [ ! -f $(1)/Makefile ]; then \
+	  rm -f $(1)/.configured; \
+	  [ -f $(1)/Makefile ] || rm -f $(1)/CMakeCache.txt; \
+	  cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) && touch $(1)/.configured; \
+	fi
+endef
+
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Names any Debian package that is missing before the configure fails for want of it.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@./tools/install-deps.sh --check || true
+	$(call configure_in,$(BUILD),)
 
 deps:
 	@./tools/install-deps.sh
@@ -38,8 +51,7 @@ test-fast: deps all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 asan:
-	@test -f $(ASAN_BUILD)/CMakeCache.txt || \
-	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTH_SANITIZE=ON
+	$(call configure_in,$(ASAN_BUILD),-DVORLANTH_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 bench: deps all

@@ -3,7 +3,9 @@
 #include <allegro.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "entities/ship.h"
 #include "physics/contact.h"
@@ -12,9 +14,14 @@ namespace {
 constexpr int RUNG_WIDTH = 14;
 constexpr int GAUGE_HEIGHT = 50;  // pixels at full energy
 
+// A drifting ship's time to contact can run to hundreds of digits, so the text is
+// sized to the number rather than to a buffer.
 std::string formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
+    const int length = std::snprintf(nullptr, 0, format, value);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), format, value);
+    text.pop_back();
     return text;
 }
 }  // namespace
@@ -54,6 +61,8 @@ void drawTelemetry(BITMAP* bitmap, const Ship& shown, const CObject* other) {
     const int blue = makecol(0, 0, 255);
     const int red = makecol(255, 0, 0);
     for (const TelemetryLine& line : telemetryLines(shown, other)) {
-        textprintf_ex(bitmap, font, 0, line.y, line.warning ? red : blue, -1, "%s", line.text.c_str());
+        // textout_ex, not textprintf_ex: the latter formats into a buffer of its own and
+        // cuts what does not fit.
+        textout_ex(bitmap, font, line.text.c_str(), 0, line.y, line.warning ? red : blue, -1);
     }
 }

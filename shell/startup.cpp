@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <allegro.h>
+#include <alsa/asoundlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,18 @@
 namespace {
 
 constexpr std::uint32_t GAME_SEED = 7942;
+
+// Drops a report of ALSA's. Searching for a card that is not there makes it print
+// a screenful of them; the game says what that means in one line instead.
+void dropAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+/// Installs the library's sound; false when no device plays the game's samples.
+bool installSound() {
+    snd_lib_error_set_handler(dropAlsaReport);
+    const int status = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "SOUND.CFG");
+    snd_lib_error_set_handler(nullptr);  // later reports are worth seeing
+    return status == 0 && digi_driver != nullptr && digi_driver->id != DIGI_NONE;
+}
 
 bool createBackBuffer() {
     backBuffer = create_bitmap(PICTURE_WIDTH, PICTURE_HEIGHT);
@@ -34,7 +47,7 @@ int startUp() {
     install_timer();
     install_mouse();
     install_keyboard();
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "SOUND.CFG");  // the game runs without sound too
+    if (!installSound()) std::fprintf(stderr, "vorlanth: no sound device found, the game plays silent\n");
 
     if (set_gfx_mode(GFX_SAFE, 320, 200, 0, 0) != 0) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

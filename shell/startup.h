@@ -6,7 +6,8 @@
 
 /// The game's start-up: library, window, palette, data file, back buffer. 0 on success;
 /// 1 when no display or window could be had; 2 when the data file failed. Failures are
-/// reported to the player before it returns.
+/// reported to the player before it returns; without a sound device it plays on silent
+/// and says so in one line on stderr.
 int startUp();
 
 /// The same without a display, sound device or keyboard, at 32 bits per pixel, with

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +232,49 @@ TEST_F(HudTest, TelemetryIsPrintedBlueWithTheTimeToContactInRed) {
             EXPECT_TRUE(redRows.empty());
         }
     }
+    destroy_bitmap(window);
+}
+
+// Ship 2 at its starting point closing on ship 1, at rest 213 units to its left, at
+// 2^-200 units a frame: the 193 units between their circles take 193 * 2^200 frames.
+const double CLOSING_SPEED = std::ldexp(1.0, -200);
+
+TEST_F(HudTest, LongTelemetryValuesArePrintedWhole) {
+    const Ship other(1, 213, 245, 0);
+    Ship closing(2, 426, 245, 3.141592653589793);
+    closing.vx = -CLOSING_SPEED;
+    EXPECT_EQ(telemetryLines(closing, &other)[6].text,
+              "   TtC: 310139042541985123179598683821844382286785177800079017213165568.00000");
+
+    Ship far(2, std::ldexp(1.0, 200), -std::ldexp(1.0, 200), 0);
+    const std::vector<std::string> texts = textsOf(telemetryLines(far, nullptr));
+    EXPECT_EQ(texts[0], "     x: 1606938044258990275541962092341162602522202993782792835301376.00000");
+    EXPECT_EQ(texts[1], "     y:-1606938044258990275541962092341162602522202993782792835301376.00000");
+}
+
+TEST_F(HudTest, LongTelemetryLinesAreDrawnUpToTheWindowsEdge) {
+    BITMAP* window = create_bitmap(800, 600);
+    clear_bitmap(window);
+    const Ship other(1, 213, 245, 0);
+    Ship shown(2, 426, 245, 3.141592653589793);
+    shown.vx = -CLOSING_SPEED;
+    shown.spin = std::ldexp(1.0, 400);  // 121 digits: a line wider than the window
+    drawTelemetry(window, shown, &other);
+    auto rightmost = [&](int colour, int top) {
+        int last = -1;
+        for (int y = top; y < top + 8; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (getpixel(window, x, y) == colour) last = std::max(last, x);
+            }
+        }
+        return last;
+    };
+    // The library's font is 8 pixels a character: the 77 characters of the time to
+    // contact end in the cell from x 608 to 615.
+    const int red = rightmost(makecol(255, 0, 0), 90);
+    EXPECT_GE(red, 608);
+    EXPECT_LT(red, 616);
+    EXPECT_GE(rightmost(makecol(0, 0, 255), 50), 792);
     destroy_bitmap(window);
 }
 

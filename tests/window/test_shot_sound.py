@@ -93,6 +93,9 @@ def body():
         time.sleep(0.7)
         status = s.quit_with_escape()
         h.check(status == 0, "Escape ended the game with status %d" % status)
+        said = [line for line in s.stderr_text().splitlines()
+                if line.startswith("ALSA lib") or "no sound device" in line]
+        h.check(not said, "the game said it has no sound, or passed on ALSA's reports: %r" % said)
 
         rate, channels = read_capture(capture)
         h.check(len(channels) == 2, "the capture has %d channels" % len(channels))
