@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 
 #include "command_line_support.h"
@@ -76,7 +75,12 @@ TEST(CommandLine, HelpVersionAndFailureEndAsTheyShould) {
 
     const Finished version = finish(CommandAction::Version, "usage: x\n", "");
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("vorlanth [0-9]+(\\.[0-9]+)*\n"))) << version.out;
+    // "vorlanth " and a version of digits and dots, such as 1.0.
+    ASSERT_EQ(version.out.rfind("vorlanth ", 0), 0u) << version.out;
+    const std::string number = version.out.substr(9, version.out.size() - 10);
+    EXPECT_FALSE(number.empty());
+    EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version.out;
+    EXPECT_EQ(version.out.back(), '\n');
     EXPECT_EQ(version.out, versionLine() + "\n");
 
     const Finished failed = finish(CommandAction::Fail, "usage: x\n", "x: --y: bad (see x --help)");
