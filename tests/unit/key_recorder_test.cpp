@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/key_recorder.h"
+#include "tools/replay/key_script.h"
+
+namespace {
+
+// The library's key codes the script reader gives, as game keys.
+FrameInput inputOf(const std::vector<int>& codes) {
+    FrameInput input;
+    for (int code : codes) {
+        switch (code) {
+        case 23: input.set(GameKey::W, true); break;
+        case 19: input.set(GameKey::S, true); break;
+        case 1: input.set(GameKey::A, true); break;
+        case 4: input.set(GameKey::D, true); break;
+        case 8: input.set(GameKey::H, true); break;
+        case 84: input.set(GameKey::UP, true); break;
+        case 85: input.set(GameKey::DOWN, true); break;
+        case 82: input.set(GameKey::LEFT, true); break;
+        case 83: input.set(GameKey::RIGHT, true); break;
+        case 75: input.set(GameKey::SPACE, true); break;
+        case 63: input.set(GameKey::BACKSPACE, true); break;
+        case 59: input.set(GameKey::ESC, true); break;
+        default: ADD_FAILURE() << "key code " << code;
+        }
+    }
+    return input;
+}
+
+FrameInput keys(std::initializer_list<GameKey> held) {
+    FrameInput input;
+    for (GameKey k : held) input.set(k, true);
+    return input;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class KeyRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        path = testing::TempDir() + "recording_" + std::to_string(getpid()) + "_" + info->name() + ".keys";
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    /// The inputs the replay tool's reader finds in the file, frame by frame.
+    std::vector<FrameInput> readBack() {
+        std::ifstream in(path);
+        KeyScript script;
+        std::string error;
+        EXPECT_TRUE(script.parse(in, error, path)) << error;
+        std::vector<FrameInput> frames;
+        for (std::int64_t f = 1; f <= script.frames(); ++f) frames.push_back(inputOf(script.keysOf(f)));
+        return frames;
+    }
+
+    std::int64_t now = 0;  // the recorder's clock, ms
+    KeyRecorder::Clock clock = [this] { return now; };
+    std::string path;
+};
+
+TEST_F(KeyRecorderTest, OneLinePerRunKeysInTheScriptsOrderAfterACommentLine) {
+    KeyRecorder recorder(clock);
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0 with --cpu 2:hard", error)) << error;
+    for (int i = 0; i < 60; ++i) recorder.add(FrameInput{});
+    for (int i = 0; i < 120; ++i) recorder.add(keys({GameKey::SPACE, GameKey::UP, GameKey::A}));
+    recorder.add(keys({GameKey::BACKSPACE}));
+    recorder.add(FrameInput{});
+    recorder.add(keys({GameKey::ESC, GameKey::RIGHT, GameKey::W, GameKey::H, GameKey::DOWN, GameKey::S,
+                       GameKey::LEFT, GameKey::D}));
+    ASSERT_TRUE(recorder.close(error)) << error;
+    EXPECT_EQ(recorder.frames(), 183);
+    EXPECT_EQ(contents(path),
+              "# recorded by vorlanth 1.0 with --cpu 2:hard\n"
+              "60\n"
+              "120 A UP SPACE\n"
+              "1 BACKSPACE\n"
+              "1\n"
+              "1 W S D H DOWN LEFT RIGHT ESC\n");
+}
+
+TEST_F(KeyRecorderTest, ARecordingReadsBackFrameForFrame) {
+    // Runs of every length from 1 up, over all twelve keys and none.
+    std::vector<FrameInput> played;
+    std::uint32_t state = 12345;
+    while (played.size() < 5000) {
+        state = state * 1664525u + 1013904223u;
+        FrameInput input;
+        input.held = static_cast<std::uint16_t>((state >> 8) & FrameInput::ALL_MASK & ~FrameInput::bit(GameKey::ESC));
+        const int run = 1 + static_cast<int>((state >> 24) % 90);
+        for (int i = 0; i < run; ++i) played.push_back(input);
+    }
+    played.push_back(keys({GameKey::ESC}));
+
+    KeyRecorder recorder(clock);
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0", error)) << error;
+    for (const FrameInput& input : played) {
+        recorder.add(input);
+        now += 14;  // about 70 frames a second, so some runs are cut by a flush
+    }
+    ASSERT_TRUE(recorder.close(error)) << error;
+
+    const std::vector<FrameInput> replayed = readBack();
+    ASSERT_EQ(replayed.size(), played.size());
+    for (std::size_t f = 0; f < played.size(); ++f) ASSERT_EQ(replayed[f].held, played[f].held) << "frame " << f + 1;
+}
+
+TEST_F(KeyRecorderTest, WhatWasPlayedIsOnDiskWithinASecond) {
+    KeyRecorder recorder(clock);
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0", error)) << error;
+    EXPECT_TRUE(readBack().empty());  // a valid script from the start
+
+    // One long held run: a flush may not wait for it to end.
+    const FrameInput thrust = keys({GameKey::UP});
+    int added = 0;
+    for (; now < 1000; now += 14, ++added) recorder.add(thrust);
+    recorder.add(thrust);
+    ++added;
+    std::vector<FrameInput> onDisk = readBack();
+    EXPECT_EQ(onDisk.size(), static_cast<std::size_t>(added));
+
+    // Ten seconds later, every frame up to the last flush, and never more than a
+    // second's worth missing.
+    for (int i = 0; i < 700; ++i, ++added) {
+        now += 14;
+        recorder.add(i < 350 ? thrust : FrameInput{});
+        const std::size_t written = readBack().size();
+        ASSERT_GE(written + 72, static_cast<std::size_t>(added + 1)) << "after frame " << added + 1;
+    }
+    std::string closeError;
+    ASSERT_TRUE(recorder.close(closeError)) << closeError;
+    onDisk = readBack();
+    ASSERT_EQ(onDisk.size(), static_cast<std::size_t>(added));
+    EXPECT_EQ(onDisk[350 + 71].held, thrust.held);
+    EXPECT_EQ(onDisk.back().held, 0);
+}
+
+TEST_F(KeyRecorderTest, TheCommentStaysOneShortLine) {
+    KeyRecorder recorder(clock);
+    std::string error;
+    const std::string hostile = "recorded by vorlanth 1.0 with --data x\n5 ESC\r\x1b[2J" + std::string(5000, 'x');
+    ASSERT_TRUE(recorder.open(path, hostile, error)) << error;
+    recorder.add(keys({GameKey::W}));
+    ASSERT_TRUE(recorder.close(error)) << error;
+    const std::string text = contents(path);
+    const std::size_t firstBreak = text.find('\n');
+    EXPECT_LE(firstBreak, 2 + MAX_RECORDING_COMMENT + 3);
+    EXPECT_EQ(text.substr(firstBreak + 1), "1 W\n");
+    for (std::size_t i = 0; i < firstBreak; ++i) EXPECT_TRUE(text[i] >= 0x20 && text[i] < 0x7f) << i;
+    const std::vector<FrameInput> frames = readBack();
+    ASSERT_EQ(frames.size(), 1u);
+}
+
+TEST_F(KeyRecorderTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
+    KeyRecorder recorder(clock);
+    std::string error;
+    EXPECT_FALSE(recorder.open(testing::TempDir() + "no_such_folder/out.keys", "c", error));
+    EXPECT_NE(error.find("no_such_folder/out.keys"), std::string::npos) << error;
+
+    // A full disk: the comment line cannot be flushed, so it fails before play.
+    error.clear();
+    KeyRecorder full(clock);
+    EXPECT_FALSE(full.open("/dev/full", "c", error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+    full.add(FrameInput{});  // harmless once refused
+    EXPECT_TRUE(full.close(error));
+}
+
+TEST_F(KeyRecorderTest, ARecorderLeftOpenIsCompleteWhenItGoes) {
+    {
+        KeyRecorder recorder(clock);
+        std::string error;
+        ASSERT_TRUE(recorder.open(path, "c", error)) << error;
+        recorder.add(keys({GameKey::H}));
+        recorder.add(keys({GameKey::H}));
+    }
+    EXPECT_EQ(contents(path), "# c\n2 H\n");
+}
+
+}  // namespace
