@@ -144,7 +144,16 @@ def test_contents(source, build, version):
             check(head[3] & 0x08 == 0 and head[4:8] == b"\0\0\0\0", "%s stores a name or a time" % packaged)
             with gzip.open(os.path.join(root, packaged), "rt") as f, open(os.path.join(source, source_file)) as g:
                 check(f.read() == g.read(), "%s differs from %s" % (packaged, source_file))
-        # The version is written by hand in three places besides the build's own.
+        # Built with Debian's flags, the packaged replay tool still gives every stored
+        # trace byte for byte, finding the packaged data file next to itself.
+        golden = os.path.join(source, "tests", "golden")
+        with tempfile.TemporaryDirectory() as empty:
+            for keys in sorted(f for f in os.listdir(golden) if f.endswith(".keys")):
+                r = run([os.path.join(root, PROGRAMS[1]), os.path.join(golden, keys)], cwd=empty)
+                with gzip.open(os.path.join(golden, keys[:-5] + ".jsonl.gz"), "rt") as f:
+                    check(r.stdout == f.read(), "the packaged replay tool's trace of %s differs from the stored one" % keys)
+        # The version is also written by hand in the changelog, both manual pages and the
+        # AppStream data.
         changelog = run(["dpkg-parsechangelog", "-l", os.path.join(source, "tools/install/changelog"),
                          "-S", "Version"]).stdout.strip()
         check(changelog == version, "the changelog's last entry is %s, the build's version %s" % (changelog, version))
