@@ -7,6 +7,7 @@
 # make soak-long    a million frames of random play, sanitized
 # make fuzz-full    the full set of damaged data files, sanitized
 # make install      install under PREFIX (default /usr/local); make uninstall removes it
+# make package      build the Debian package build/vorlanth_VERSION_ARCH.deb
 BUILD := build
 ASAN_BUILD := build-asan
 PREFIX ?= /usr/local
@@ -14,7 +15,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure run test test-fast asan bench soak-long fuzz-full install uninstall clean
+.PHONY: all deps configure run test test-fast asan bench soak-long fuzz-full install uninstall package clean
 
 # Configures folder $(1), with the CMake options $(2), unless a configure there has
 # finished: a folder left by a failed or interrupted configure is configured again,
@@ -38,7 +39,7 @@ configure:
 deps:
 	@./tools/install-deps.sh
 
-# The game opens vorlanth.dat by its bare name, so it runs in the build folder.
+# Started in the build folder, the game finds the data file it was built with.
 run: deps all
 	cd $(BUILD) && ./vorlanth
 
@@ -70,6 +71,10 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
 	rm -f $(BUILD)/install_manifest.txt
+
+# In a tree of its own (build/deb) for the prefix /usr, with Debian's build flags.
+package: deps
+	./tools/install/build_deb.sh . $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -2,14 +2,31 @@
 
 #include <allegro.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "build_config.h"
 #include "entities/keys.h"
 #include "present/sound_device.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Only --version and --help so far; any other argument is refused.
+    const char* arg = argc > 1 ? argv[1] : nullptr;
+    if (arg && (!std::strcmp(arg, "-V") || !std::strcmp(arg, "--version"))) {
+        std::printf("vorlanth %s\n", GAME_VERSION);
+        return 0;
+    }
+    if (arg && (!std::strcmp(arg, "-h") || !std::strcmp(arg, "--help"))) {
+        std::printf("usage: vorlanth [-h|--help] [-V|--version]\n");
+        return 0;
+    }
+    if (arg) {
+        std::fprintf(stderr, "vorlanth: unknown option '%s'; see --help\n", arg);
+        return 2;
+    }
     if (startUp() != 0) std::exit(1);
     {
         Session session = startSession();

@@ -9,7 +9,7 @@
 
 #include "entities/screen_width.h"
 #include "present/picture_size.h"
-#include "shell/game_data.h"
+#include "shell/data_path.h"
 #include "shell/globals.h"
 #include "world/random.h"
 
@@ -74,7 +74,7 @@ int startUp() {
     set_volume(255, 255);
 
     std::string message;
-    if (loadGameData(DATA_FILE_NAME, message) != 0) {
+    if (loadFoundGameData(nullptr, message) != 0) {
         allegro_message("%s", message.c_str());
         return 2;
     }
@@ -93,7 +93,7 @@ int startUpHeadless(const char* dataPath, std::string& message) {
     }
     set_color_depth(32);
     setHeadlessScreenWidth(WINDOW_WIDTH);
-    if (loadGameData(dataPath, message) != 0) return 2;
+    if (loadFoundGameData(dataPath, message) != 0) return 2;
     if (!createBackBuffer()) {
         message = "Unable to create the back buffer\n";
         return 1;

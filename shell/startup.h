@@ -11,6 +11,7 @@
 int startUp();
 
 /// The same without a display, sound device or keyboard, at 32 bits per pixel, with
-/// the screen width the starfield reads set to the game window's. Returns 0, or
+/// the screen width the starfield reads set to the game window's; the data file at
+/// dataPath, or found as the game finds it when dataPath is nullptr. Returns 0, or
 /// non-zero with message set to what the game would have told the player.
 int startUpHeadless(const char* dataPath, std::string& message);

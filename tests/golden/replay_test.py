@@ -125,7 +125,7 @@ def test_cli(tool, data):
             ("unreadable script", [missing], None, 2, f"cannot read script '{missing}'"),
             ("script is a folder", [work], None, 2, f"cannot read script '{work}'"),
             ("missing data file", ["--data", os.path.join(work, "none.dat"), "-"], "1\n", 1,
-             "Error loading PAL data!"),
+             "Error loading PAL data!\nNo data file at " + os.path.join(work, "none.dat") + "\n"),
         ]
         for what, args, script, status, message in cases:
             if args and args[0] != "--data":

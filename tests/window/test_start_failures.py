@@ -36,13 +36,17 @@ def missing_file(s):
     os.remove(os.path.join(s.cwd, "vorlanth.dat"))
 
 
-# How the data file is spoilt, and the message box the player must get.
-CASES = [
-    ("no data file", missing_file, ["Error loading PAL data!"]),
-    ("no Game_palette object", without_palette, ["Error loading PAL data!"]),
-    ("only 12 entries", twelve_entries, ["Error loading game data!", "12", "13"]),
-    ("entry 9 not a bitmap", rock_not_a_bitmap, ["Error loading game data!", "entry 9", "bitmap"]),
-]
+def cases(game):
+    """How the data file is spoilt, and the message box the player must get. Without a
+    file the second line names the places looked: the working directory first, then the
+    data folder an installation of this program would have."""
+    installed = os.path.normpath(os.path.join(os.path.dirname(game), "../share/games/vorlanth/vorlanth.dat"))
+    return [
+        ("no data file", missing_file, ["Error loading PAL data!", "No data file at ./vorlanth.dat, " + installed]),
+        ("no Game_palette object", without_palette, ["Error loading PAL data!"]),
+        ("only 12 entries", twelve_entries, ["Error loading game data!", "12", "13"]),
+        ("entry 9 not a bitmap", rock_not_a_bitmap, ["Error loading game data!", "entry 9", "bitmap"]),
+    ]
 
 
 def spoilt_data(args, name, spoil, wanted):
@@ -74,7 +78,7 @@ def no_display(args):
 
 def body():
     args = h.parse_args()
-    for name, spoil, wanted in CASES:
+    for name, spoil, wanted in cases(args.game):
         spoilt_data(args, name, spoil, wanted)
     no_display(args)
 

@@ -27,7 +27,7 @@ const char USAGE[] =
     "SCRIPT|-\n";
 
 struct Options {
-    std::string data = "vorlanth.dat";
+    std::string data;  // empty: found as the game finds it
     bool framesGiven = false;
     std::int64_t frames = 0;
     std::string trace = "-";
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     {
         ReplayRun run;
         std::string message;
-        if (run.start(options.data.c_str(), message) != 0) {
+        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message) != 0) {
             std::fputs(message.c_str(), stderr);
             if (trace && trace != stdout) std::fclose(trace);
             return 1;

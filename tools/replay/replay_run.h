@@ -25,8 +25,9 @@ public:
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
 
-    /// Headless start-up with the data file at dataPath, then the match. 0 on success;
-    /// otherwise 1 with message set to what the game would have told the player.
+    /// Headless start-up with the data file at dataPath (nullptr: found as the game finds
+    /// it), then the match. 0 on success; otherwise 1 with message set to what the game
+    /// would have told the player.
     int start(const char* dataPath, std::string& message);
 
     /// Sets the library's key states to exactly these keys held, all others up.

@@ -1,0 +1,55 @@
+#include "shell/data_path.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "build_config.h"
+#include "shell/game_data.h"
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> dataFilePlaces(const char* given, const std::string& executable,
+                                        const std::string& dataFromProgram, const std::string& installedDataDir) {
+    if (given) return {given};
+    // Kept relative, so that the messages about a damaged file name it as the player put it.
+    std::vector<std::string> places{DATA_FILE_NAME};
+    auto add = [&](const fs::path& place) {
+        const std::string text = place.lexically_normal().string();
+        if (std::find(places.begin(), places.end(), text) == places.end()) places.push_back(text);
+    };
+    if (!executable.empty()) add(fs::path(executable).parent_path() / dataFromProgram / DATA_FILE_NAME);
+    add(fs::path(installedDataDir) / DATA_FILE_NAME);
+    return places;
+}
+
+std::string runningExecutable() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof path)) return std::string();
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
+std::string firstExisting(const std::vector<std::string>& places) {
+    for (const std::string& place : places) {
+        std::error_code error;
+        if (fs::is_regular_file(place, error)) return place;
+    }
+    return std::string();
+}
+
+int loadFoundGameData(const char* given, std::string& message) {
+    const std::vector<std::string> places =
+        dataFilePlaces(given, runningExecutable(), DATA_DIR_FROM_PROGRAM_DIR, INSTALLED_DATA_DIR);
+    const std::string found = firstExisting(places);
+    if (!found.empty()) return loadGameData(found.c_str(), message);
+    message = "Error loading PAL data!\nNo data file at";
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const bool bare = places[i].find('/') == std::string::npos;
+        message += (i == 0 ? " " : ", ") + (bare ? "./" + places[i] : places[i]);
+    }
+    message += "\n";
+    return 2;
+}
