@@ -12,9 +12,12 @@ public:
     /// Use splitRock() or makeShot(), which set the rock's own fields.
     explicit Rock(const CObject* parent);
 
+    std::unique_ptr<CObject> clone() const override;
     int collisionFlags(const CObject& other) const override;
-    bool update() override;
-    void onImpact(CObject& other, double dvx, double dvy) override;
+    bool update(World& world) override;
+    /// The blow's cost, then perhaps a fragment shed into world.
+    void onImpact(World& world, CObject& other, double dvx, double dvy) override;
+    void contactSound(World& world, const CObject& other) const override;
 };
 
 /// Without a parent: the big rock at a random place. With a parent: a fragment detached

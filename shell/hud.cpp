@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/entry_layout.h"
 #include "entities/ship.h"
 #include "physics/contact.h"
 
 namespace {
-constexpr int RUNG_WIDTH = 14;
 constexpr int GAUGE_HEIGHT = 50;  // pixels at full energy
 
 std::string formatted(const char* format, double value) {

@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/game_data.h"
+#include "entities/picture_size.h"
 #include "entities/screen_width.h"
-#include "present/picture_size.h"
-#include "shell/game_data.h"
 #include "shell/globals.h"
+#include "shell/session.h"
 #include "world/random.h"
 
 namespace {
-
-constexpr std::uint32_t GAME_SEED = 7942;
 
 bool createBackBuffer() {
     backBuffer = create_bitmap(PICTURE_WIDTH, PICTURE_HEIGHT);
