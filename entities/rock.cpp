@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "entities/explosion.h"
-#include "entities/ship.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
 #include "world/random.h"
@@ -61,7 +60,7 @@ Rock* splitRock(Rock* parent) {
     return fragment;
 }
 
-Rock* makeShot(const Ship& ship) {
+Rock* makeShot(const CObject& ship) {
     Rock* shot = new Rock(&ship);
     shot->mass = SHOT_MASS;
     shot->radius = 7 * std::sqrt(0.5);

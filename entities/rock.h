@@ -4,8 +4,6 @@
 
 #include "world/object.h"
 
-class Ship;
-
 class Rock : public CObject {
 public:
     /// Base construction only: the random rock without a parent, a copy of it with one.
@@ -25,7 +23,8 @@ public:
 Rock* splitRock(Rock* parent);
 
 /// The shot a ship fires: a small rock at the ship carrying a push along its heading.
-Rock* makeShot(const Ship& ship);
+/// Only the ship's body and owner are read, so any firing object will do.
+Rock* makeShot(const CObject& ship);
 
 /// Mass of the big rock; its radius is 28 and its integrity 1600.
 constexpr double BIG_ROCK_MASS = 1600;
