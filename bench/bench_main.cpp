@@ -29,6 +29,7 @@
 #include "present/renderer.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
+#include "shell/match_state.h"
 #include "world/world.h"
 
 namespace {
@@ -49,6 +50,9 @@ struct SceneRun {
 // it measures, and once the window has run the scene is built again from its script
 // (outside the timed calls). Every pass thus measures exactly the same frames, and a
 // run is a fixed number of passes, so that every figure of a scene covers the same work.
+//
+// The battle's match is also saved and restored as a whole, for what a network game
+// would pay to go back some frames.
 //
 // The opening is exactly frame 60 of an idle match. The battle is measured over 50
 // frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
@@ -201,6 +205,30 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     sceneCounters(state, *scene, objects);
 }
 
+/// Saving the match as it stands at the scene's first measured frame, and restoring
+/// what was saved: each iteration one of each, timed apart. A restore puts back the
+/// very match it replaces, so every iteration does the same work.
+void stateBenchmark(benchmark::State& state, Scene* scene) {
+    scene->build();
+    Session& session = scene->session();
+    const double objects = static_cast<double>(theWorld.objects.size());
+    double saveTotal = 0, restoreTotal = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        const MatchState saved = saveMatch(session);
+        const double save = nanosSince(start);
+        start = Clock::now();
+        restoreMatch(session, saved);
+        const double restore = nanosSince(start);
+        saveTotal += save;
+        restoreTotal += restore;
+        state.SetIterationTime((save + restore) * 1e-9);
+    }
+    state.counters["state_save_ns"] = benchmark::Counter(saveTotal, benchmark::Counter::kAvgIterations);
+    state.counters["state_restore_ns"] = benchmark::Counter(restoreTotal, benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = objects;
+}
+
 /// The floor alone, back to back.
 void floorBenchmark(benchmark::State& state) {
     BITMAP* window = benchWindow();
@@ -277,6 +305,12 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
+        if (name == "battle") {
+            benchmark::RegisterBenchmark((name + "/state").c_str(), stateBenchmark, scene)
+                ->UseManualTime()
+                ->Iterations(2000)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 
     // Google Benchmark's own options follow the two paths.

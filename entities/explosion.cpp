@@ -13,7 +13,7 @@ Explosion::Explosion(const CObject& body) : CObject(&body, KIND_EXPLOSION), radi
     radius = 1;
 }
 
-std::unique_ptr<CObject> Explosion::clone() const { return std::unique_ptr<CObject>(new Explosion(*this)); }
+ObjectRef Explosion::clone() const { return std::make_shared<Explosion>(*this); }
 
 void Explosion::visitFields(FieldVisitor& v) {
     CObject::visitFields(v);

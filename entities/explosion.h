@@ -11,7 +11,7 @@ public:
 
     double radiusMax;  ///< growth stops here: twice the body's radius
 
-    std::unique_ptr<CObject> clone() const override;
+    ObjectRef clone() const override;
     void visitFields(FieldVisitor& visitor) override;
     bool update(World& world) override;
 };

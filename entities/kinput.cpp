@@ -15,7 +15,7 @@ kinput::kinput(GameKey thrustKey, GameKey reverseKey, GameKey leftKey, GameKey r
     addLink(ship);
 }
 
-std::unique_ptr<CObject> kinput::clone() const { return std::unique_ptr<CObject>(new kinput(*this)); }
+ObjectRef kinput::clone() const { return std::make_shared<kinput>(*this); }
 
 void kinput::visitFields(FieldVisitor& v) {
     CObject::visitFields(v);

@@ -17,7 +17,7 @@ public:
     GameKey keyRight;    ///< turn(-1)
     GameKey keyFire;     ///< fire()
 
-    std::unique_ptr<CObject> clone() const override;
+    ObjectRef clone() const override;
     void visitFields(FieldVisitor& visitor) override;
     /// Flies the ship by the keys of the frame world is stepping.
     bool update(World& world) override;

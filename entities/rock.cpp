@@ -72,7 +72,7 @@ Rock* makeShot(const CObject& ship) {
     return shot;
 }
 
-std::unique_ptr<CObject> Rock::clone() const { return std::unique_ptr<CObject>(new Rock(*this)); }
+ObjectRef Rock::clone() const { return std::make_shared<Rock>(*this); }
 
 int Rock::collisionFlags(const CObject& other) const {
     return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? CONTACT_ALL : 0;

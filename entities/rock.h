@@ -10,7 +10,7 @@ public:
     /// Use splitRock() or makeShot(), which set the rock's own fields.
     explicit Rock(const CObject* parent);
 
-    std::unique_ptr<CObject> clone() const override;
+    ObjectRef clone() const override;
     int collisionFlags(const CObject& other) const override;
     bool update(World& world) override;
     /// The blow's cost, then perhaps a fragment shed into world.

@@ -40,7 +40,7 @@ Ship::Ship(int owner_, double x_, double y_, double heading_)
     mass = SHIP_MASS;
 }
 
-std::unique_ptr<CObject> Ship::clone() const { return std::unique_ptr<CObject>(new Ship(*this)); }
+ObjectRef Ship::clone() const { return std::make_shared<Ship>(*this); }
 
 void Ship::visitFields(FieldVisitor& v) {
     CObject::visitFields(v);

@@ -13,7 +13,7 @@ public:
     int cooldown;    ///< frames until the next shot may be fired; 0 is ready
     bool thrusting;  ///< set by thrust(); the controller clears it
 
-    std::unique_ptr<CObject> clone() const override;
+    ObjectRef clone() const override;
     void visitFields(FieldVisitor& visitor) override;
     int collisionFlags(const CObject& other) const override;
     bool update(World& world) override;

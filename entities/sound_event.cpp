@@ -8,7 +8,7 @@ Sound::Sound(int cue_, double x_, double y_) : CObject(nullptr, KIND_SOUND), cue
     y = y_;
 }
 
-std::unique_ptr<CObject> Sound::clone() const { return std::unique_ptr<CObject>(new Sound(*this)); }
+ObjectRef Sound::clone() const { return std::make_shared<Sound>(*this); }
 
 void Sound::visitFields(FieldVisitor& v) {
     CObject::visitFields(v);

@@ -18,7 +18,7 @@ public:
     int cue;
     bool played;  ///< set by the first update; the second removes the event
 
-    std::unique_ptr<CObject> clone() const override;
+    ObjectRef clone() const override;
     void visitFields(FieldVisitor& visitor) override;
     bool update(World& world) override;
 };

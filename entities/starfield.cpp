@@ -17,7 +17,7 @@ Starfield::Starfield() : CObject(nullptr, KIND_STARFIELD), activeStars(0), spawn
     for (Star& star : stars) star = Star{0, 0, 0, -1, -1};
 }
 
-std::unique_ptr<CObject> Starfield::clone() const { return std::unique_ptr<CObject>(new Starfield(*this)); }
+ObjectRef Starfield::clone() const { return std::make_shared<Starfield>(*this); }
 
 void Starfield::visitFields(FieldVisitor& v) {
     CObject::visitFields(v);

@@ -23,7 +23,7 @@ public:
     int spawnTicks;    ///< updates counted towards the next activation, 0 ... 32
     Star stars[STAR_COUNT];
 
-    std::unique_ptr<CObject> clone() const override;
+    ObjectRef clone() const override;
     void visitFields(FieldVisitor& visitor) override;
     bool update(World& world) override;
 };

@@ -55,7 +55,7 @@ void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, d
     heading = wrapAngle(heading_);
 }
 
-std::unique_ptr<CObject> CObject::clone() const { return std::unique_ptr<CObject>(new CObject(*this)); }
+ObjectRef CObject::clone() const { return ObjectRef(new CObject(*this)); }
 
 void CObject::visitFields(FieldVisitor& v) {
     v.field("kind", kind);

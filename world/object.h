@@ -61,7 +61,7 @@ public:
 
     /// A copy of every field, of the object's own class, drawing no random number. Its
     /// links still point where this object's do.
-    virtual std::unique_ptr<CObject> clone() const;
+    virtual ObjectRef clone() const;
     /// Hands every field to visitor, the base fields first, in the trace's order.
     virtual void visitFields(FieldVisitor& visitor);
 
