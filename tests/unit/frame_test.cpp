@@ -6,6 +6,9 @@
 
 #include "entities/ship.h"
 #include "headless_game.h"
+#include "present/audio_cues.h"
+#include "shell/match_state.h"
+#include "world/random.h"
 #include "world/world.h"
 
 #include "test_support.h"
@@ -52,6 +55,30 @@ TEST_F(FrameTest, AFrameDoesWhatItsInputSaysAndNothingTheLibrarysKeysSay) {
     EXPECT_FALSE(debugOverlay);
     frame(FrameInput{});
     EXPECT_TRUE(debugOverlay);
+}
+
+TEST_F(FrameTest, ResetMatchOpensTheMatchAgainAsStartUpDoes) {
+    const std::uint64_t opening = matchChecksum(*session);
+    EXPECT_EQ(gameRandDraws(), 14u) << "the set-up's draws and no others";
+
+    // A match well under way, the overlay on, Backspace held, engine voices in use.
+    for (int f = 0; f < 120; ++f) frame(held({GameKey::W, GameKey::H, GameKey::UP, GameKey::SPACE}));
+    frame(held({GameKey::BACKSPACE}));
+    frame(FrameInput{});
+    frame(held({GameKey::BACKSPACE}));
+    engineVoice1 = 3;
+    engineVoice2 = 5;
+    ASSERT_TRUE(debugOverlay);
+    ASSERT_NE(matchChecksum(*session), opening);
+
+    resetMatch(*session);
+    EXPECT_EQ(matchChecksum(*session), opening);
+    EXPECT_FALSE(debugOverlay);
+    EXPECT_FALSE(session->previousBackspace);
+    EXPECT_EQ(engineVoice1, -1);
+    EXPECT_EQ(engineVoice2, -1);
+    EXPECT_EQ(theWorld.objects.size(), 6u);
+    EXPECT_EQ(session->match.ship2.lock(), theWorld.objects[3]);
 }
 
 }  // namespace
