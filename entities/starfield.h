@@ -8,8 +8,8 @@
 #include "world/object.h"
 
 struct Star {
-    std::int32_t x, y;  ///< offset from the view axis, 16.16
-    std::int32_t z;     ///< depth, 16.16; 0 asks for a respawn
+    std::int32_t x, y;    ///< offset from the view axis, 16.16
+    std::int32_t z;       ///< depth, 16.16; 0 asks for a respawn
     std::int32_t sx, sy;  ///< pixel in the back buffer, or -1
 };
 
@@ -17,6 +17,7 @@ constexpr int STAR_COUNT = 128;
 
 class Starfield : public CObject {
 public:
+    /// No star active yet; each is spawned when it first becomes active.
     Starfield();
 
     int activeStars;   ///< stars in use, from the start of stars
