@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "bench/scene.h"
-#include "entities/ship.h"
-#include "present/picture_size.h"
+#include "entities/picture_size.h"
 #include "present/renderer.h"
+#include "shell/frame.h"
 #include "shell/globals.h"
-#include "shell/hud.h"
+#include "shell/match_state.h"
 #include "world/world.h"
 
 namespace {
@@ -51,6 +51,9 @@ struct SceneRun {
 // (outside the timed calls). Every pass thus measures exactly the same frames, and a
 // run is a fixed number of passes, so that every figure of a scene covers the same work.
 //
+// The battle's match is also saved and restored as a whole, for what a network game
+// would pay to go back some frames.
+//
 // The opening is exactly frame 60 of an idle match. The battle is measured over 50
 // frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
 // explosions). The stress family is the idle opening with rocks added, over a few
@@ -68,8 +71,8 @@ std::vector<std::unique_ptr<Scene>> scenes;
 
 /// The floor: what the frame must do to the picture whatever the world holds.
 void clearAndStretch(BITMAP* window) {
-    clear_bitmap(backBuffer);
-    stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
+    clearPicture();
+    stretchPicture(window);
 }
 
 /// Builds the scene before the first frame and whenever its window has run.
@@ -86,9 +89,9 @@ void sceneCounters(benchmark::State& state, const Scene& scene, double objectsAt
     state.counters["first_frame"] = scene.setup().firstFrame;
 }
 
-/// One frame of the game in the order its frame function runs it, each part timed on
-/// its own: the world step, the camera, the clear, the bars, the world picture with the
-/// overlay off and on, the stretch and the telemetry.
+/// One frame of the game in the order its frame function runs it, each stage the
+/// frame's own call, timed on its own: the world step, the camera, the clear, the bars,
+/// the world picture with the overlay off and on, the stretch and the telemetry.
 void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     BITMAP* window = benchWindow();
     enum { STEP, CAMERA, CLEAR, BARS, WORLD, WORLD_OVERLAY, STRETCH, TELEMETRY, PARTS };
@@ -100,65 +103,58 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
         Session& session = scene->session();
         SoundCallLog& sound = scene->sound();
-        scene->holdNextKeys();
+        const FrameInput keys = scene->nextKeys();
         sound.calls.clear();
         double t[PARTS];
 
+        // No Backspace in a measured window: the toggle changes nothing and is not timed.
+        toggleOverlay(session, keys);
         Clock::time_point start = Clock::now();
-        theWorld.stepWorld();
+        stepMatch(keys);
         t[STEP] = nanosSince(start);
 
         // One camera move is too short for the clock: time a run of them on a copy,
         // then make the frame's own move.
         {
             constexpr int MOVES = 64;
-            Camera copy = session.match.camera;
+            Session copy = session;
             start = Clock::now();
             for (int i = 0; i < MOVES; ++i) {
-                copy.followShips();
-                benchmark::DoNotOptimize(copy.cx);
+                moveCamera(copy);
+                benchmark::DoNotOptimize(copy.match.camera.cx);
             }
             t[CAMERA] = nanosSince(start) / MOVES;
-            session.match.camera.followShips();
+            moveCamera(session);
         }
 
         start = Clock::now();
-        clear_bitmap(backBuffer);
+        clearPicture();
         t[CLEAR] = nanosSince(start);
 
-        const int bw = backBuffer->w;
-        auto drawBars = [&] {
-            drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
-            drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
-        };
         start = Clock::now();
-        drawBars();
+        drawBars(session);
         t[BARS] = nanosSince(start);
 
+        Canvas canvas = frameCanvas(session, FrameOutput{window, false, &sound, nullptr});
         start = Clock::now();
-        drawWorld(theWorld, session.match.camera, Canvas{backBuffer, &sound, nullptr});
+        drawMatchWorld(session, canvas);
         t[WORLD] = nanosSince(start);
 
         // The same picture once more with the overlay: drawing changes nothing in the
         // world (positions are already wrapped), and the sound log is only a record.
-        const bool overlay = debugOverlay;
-        clear_bitmap(backBuffer);
-        drawBars();
-        debugOverlay = true;
+        clearPicture();
+        drawBars(session);
+        canvas.overlay = true;
         start = Clock::now();
-        drawWorld(theWorld, session.match.camera, Canvas{backBuffer, &sound, nullptr});
+        drawMatchWorld(session, canvas);
         t[WORLD_OVERLAY] = nanosSince(start);
-        debugOverlay = overlay;
 
         start = Clock::now();
-        stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
+        stretchPicture(window);
         t[STRETCH] = nanosSince(start);
 
         start = Clock::now();
-        if (const std::shared_ptr<Ship> shown = session.match.ship2.lock()) {
-            const std::shared_ptr<Ship> other = session.match.ship1.lock();
-            drawTelemetry(window, *shown, other.get());
-        }
+        printTelemetry(session, window);
         t[TELEMETRY] = nanosSince(start);
 
         scene->frameDone();
@@ -187,11 +183,11 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     for (auto _ : state) {
         startPass(*scene, fresh);
         if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
-        scene->holdNextKeys();
+        const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
 
         Clock::time_point start = Clock::now();
-        runFrame(scene->session(), FrameOutput{window, false, &scene->sound(), nullptr});
+        runFrame(scene->session(), keys, FrameOutput{window, false, &scene->sound(), nullptr});
         const double frame = nanosSince(start);
         scene->frameDone();
 
@@ -207,6 +203,30 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     state.counters["floor_ns"] = benchmark::Counter(floorTotal, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floorTotal > 0 ? frameTotal / floorTotal : 0;
     sceneCounters(state, *scene, objects);
+}
+
+/// Saving the match as it stands at the scene's first measured frame, and restoring
+/// what was saved: each iteration one of each, timed apart. A restore puts back the
+/// very match it replaces, so every iteration does the same work.
+void stateBenchmark(benchmark::State& state, Scene* scene) {
+    scene->build();
+    Session& session = scene->session();
+    const double objects = static_cast<double>(theWorld.objects.size());
+    double saveTotal = 0, restoreTotal = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        const MatchState saved = saveMatch(session);
+        const double save = nanosSince(start);
+        start = Clock::now();
+        restoreMatch(session, saved);
+        const double restore = nanosSince(start);
+        saveTotal += save;
+        restoreTotal += restore;
+        state.SetIterationTime((save + restore) * 1e-9);
+    }
+    state.counters["state_save_ns"] = benchmark::Counter(saveTotal, benchmark::Counter::kAvgIterations);
+    state.counters["state_restore_ns"] = benchmark::Counter(restoreTotal, benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = objects;
 }
 
 /// The floor alone, back to back.
@@ -285,6 +305,12 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
+        if (name == "battle") {
+            benchmark::RegisterBenchmark((name + "/state").c_str(), stateBenchmark, scene)
+                ->UseManualTime()
+                ->Iterations(2000)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 
     // Google Benchmark's own options follow the two paths.

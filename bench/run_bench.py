@@ -36,6 +36,7 @@ TARGETS = {
     "opening_frame_to_floor": 1.15,
     "battle_frame_to_floor": 1.3,
     "battle_step_share": 0.02,
+    "battle_state_save_share": 0.05,
     "replay_fps": 20000,
     "replay_memory_growth_kib": 1024,
 }
@@ -161,6 +162,7 @@ def summarise(raw, scene_list):
     for entry in scene_list:
         name = entry["name"]
         parts = next(n for n in runs if n.startswith(name + "/parts/"))
+        state = next((n for n in runs if n.startswith(name + "/state/")), None)
         frame = next(n for n in runs if n.startswith(name + "/frame/"))
         figures = {key[:-3]: median(parts, key) for key in runs[parts][0] if key.endswith("_ns")}
         frame_ns = statistics.median(to_ns(e["real_time"], e["time_unit"]) for e in runs[frame])
@@ -178,6 +180,10 @@ def summarise(raw, scene_list):
             "frame_to_floor": median(frame, "ratio"),
             "step_share_of_frame": figures["step"] / frame_ns,
         }
+        if state:
+            scenes[name]["state_save_ns"] = median(state, "state_save_ns")
+            scenes[name]["state_restore_ns"] = median(state, "state_restore_ns")
+            scenes[name]["state_save_share_of_frame"] = scenes[name]["state_save_ns"] / frame_ns
     return floor_alone, scenes
 
 
@@ -301,6 +307,7 @@ def judge(scenes, replay):
         "opening_frame_to_floor": scenes["opening"]["frame_to_floor"],
         "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],
         "battle_step_share": scenes["battle"]["step_share_of_frame"],
+        "battle_state_save_share": scenes["battle"]["state_save_share_of_frame"],
         "replay_fps": replay["battle_fps"],
         "replay_memory_growth_kib": replay["memory_growth_kib"],
     }
@@ -308,7 +315,7 @@ def judge(scenes, replay):
     for name, limit in TARGETS.items():
         value = values[name]
         met = value >= limit if name == "replay_fps" else value <= limit
-        if name == "battle_step_share":
+        if name in ("battle_step_share", "battle_state_save_share"):
             met = value < limit
         targets.append({"name": name, "value": value, "limit": limit, "met": met})
     return targets
@@ -361,6 +368,10 @@ def report(results):
     mem = r["peak_memory_by_frames"]
     print("replay --quiet: %.0f frames per second on the battle; peak memory %s KiB after %s frames"
           % (r["battle_fps"], " / ".join(str(mem[k]["peak_kib"]) for k in mem), " / ".join(mem)))
+    b = results["scenes"]["battle"]
+    print("the battle's match (%d objects) saved in %.1f us (%.2f %% of its frame), restored in %.1f us"
+          % (b["objects"], results["state_save_ns"] / 1e3, 100 * b["state_save_share_of_frame"],
+             results["state_restore_ns"] / 1e3))
     print()
     for t in results["targets"]:
         print("%-6s %-26s %12.4g  (limit %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"], t["limit"]))
@@ -419,6 +430,9 @@ def main():
     scene_list = list_scenes(bench, data, args.scenes)
     raw = run_benchmark(bench, data, args.scenes, args.out, args.repetitions)
     results["floor_alone_ns"], results["scenes"] = summarise(raw, scene_list)
+    # Saving and restoring the battle's whole match.
+    results["state_save_ns"] = results["scenes"]["battle"]["state_save_ns"]
+    results["state_restore_ns"] = results["scenes"]["battle"]["state_restore_ns"]
     results["growth"] = growth(results["scenes"])
     results["replay"] = replay_figures(launcher, replay, data, args.scenes, args.out)
     results["targets"] = judge(results["scenes"], results["replay"])

@@ -4,34 +4,16 @@
 
 #include <fstream>
 
-#include "entities/keys.h"
+#include "entities/picture_size.h"
 #include "entities/rock.h"
-#include "present/audio_cues.h"
-#include "present/picture_size.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
-#include "tools/replay/replay_run.h"
 #include "tools/replay/trace_writer.h"
-#include "world/random.h"
 #include "world/world.h"
 
 namespace {
 
-// What start-up seeds the generator with; a rebuilt scene must open as a fresh process does.
-constexpr std::uint32_t GAME_SEED = 7942;
-
 BITMAP* window = nullptr;
-
-/// Everything program-wide that a match changes, put back as start-up leaves it, so the
-/// next match plays exactly as the first one of a process would.
-void resetProgramState() {
-    theWorld.objects.clear();
-    seedGameRand(GAME_SEED);
-    nextControllerX = 4;
-    debugOverlay = false;
-    engineVoice1 = engineVoice2 = -1;
-    releaseAllKeys();
-}
 
 int countRocks() {
     int rocks = 0;
@@ -69,19 +51,16 @@ bool Scene::load(const SceneSetup& setup, const std::string& scenesDir, std::str
     // The parts are timed one by one around the game's own calls, which leave out its
     // Backspace toggle; a window without Backspace or Escape makes that toggle a no-op.
     for (std::int64_t f = setup.firstFrame; f < setup.firstFrame + setup.window; ++f) {
-        for (int code : script_.keysOf(f)) {
-            if (code == KEY_BACKSPACE || code == KEY_ESC) {
-                error = path + ": frame " + std::to_string(f) + " of the measured window holds Backspace or Escape";
-                return false;
-            }
+        const FrameInput keys = script_.inputOf(f);
+        if (keys.has(GameKey::BACKSPACE) || keys.has(GameKey::ESC)) {
+            error = path + ": frame " + std::to_string(f) + " of the measured window holds Backspace or Escape";
+            return false;
         }
     }
     for (std::int64_t f = 1; f < setup.firstFrame; ++f) {
-        for (int code : script_.keysOf(f)) {
-            if (code == KEY_ESC) {
-                error = path + ": Escape before the measured window would end the match";
-                return false;
-            }
+        if (script_.inputOf(f).has(GameKey::ESC)) {
+            error = path + ": Escape before the measured window would end the match";
+            return false;
         }
     }
     sound_.calls.reserve(1024);
@@ -89,8 +68,13 @@ bool Scene::load(const SceneSetup& setup, const std::string& scenesDir, std::str
 }
 
 void Scene::build(std::string* traceLine) {
-    resetProgramState();
-    session_.emplace(startSession());
+    // Everything a match changes is put back as start-up leaves it, so the match plays
+    // exactly as the first one of a process would.
+    if (session_) {
+        resetMatch(*session_);
+    } else {
+        session_.emplace(startSession());
+    }
     // The frames before the window are not measured and nobody sees them: the library
     // paints nothing into a back buffer whose clip rectangle is empty, and every frame
     // repaints the whole picture, so the window starts as it would in the game.
@@ -98,10 +82,9 @@ void Scene::build(std::string* traceLine) {
     std::vector<SpriteDrawn> sprites;
     const std::int64_t last = setup_.firstFrame - 1;
     for (next_ = 1; next_ <= last; ++next_) {
-        holdNextKeys();
         sound_.calls.clear();
         const bool traced = traceLine && next_ == last;
-        ::runFrame(*session_, FrameOutput{nullptr, false, &sound_, traced ? &sprites : nullptr});
+        runFrame(*session_, nextKeys(), FrameOutput{nullptr, false, &sound_, traced ? &sprites : nullptr});
         if (traced) {
             traceLine->clear();
             appendTraceLine(*traceLine, next_, *session_, theWorld, sprites, sound_);
@@ -112,5 +95,3 @@ void Scene::build(std::string* traceLine) {
     // The big rock as the game builds it, at random places all over the world.
     for (int n = countRocks(); n < setup_.rocks; ++n) theWorld.addObject(splitRock(nullptr));
 }
-
-void Scene::holdNextKeys() const { ReplayRun::holdKeys(script_.keysOf(next_)); }

@@ -14,7 +14,7 @@
 
 #include "present/sound_device.h"
 #include "shell/frame.h"
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 
 struct BITMAP;
 
@@ -49,8 +49,8 @@ public:
     /// True once the whole window has run since the last build().
     bool windowDone() const { return next_ >= setup_.firstFrame + setup_.window; }
 
-    /// Sets the key states to those of the next frame, as the replay tool does.
-    void holdNextKeys() const;
+    /// The keys of the next frame, as the replay tool plays them.
+    FrameInput nextKeys() const { return script_.inputOf(next_); }
     /// Marks the next frame as run.
     void frameDone() { ++next_; }
 

@@ -1,6 +1,7 @@
 #include "entities/explosion.h"
 
 #include "physics/motion.h"
+#include "world/fields.h"
 
 namespace {
 constexpr int EXPLOSION_LIFE = 30;  // updates it survives; removed at the 31st
@@ -12,7 +13,14 @@ Explosion::Explosion(const CObject& body) : CObject(&body, KIND_EXPLOSION), radi
     radius = 1;
 }
 
-bool Explosion::update() {
+ObjectRef Explosion::clone() const { return std::make_shared<Explosion>(*this); }
+
+void Explosion::visitFields(FieldVisitor& v) {
+    CObject::visitFields(v);
+    v.field("radiusMax", radiusMax);
+}
+
+bool Explosion::update(World&) {
     const int lifeLeft = hp;
     hp = lifeLeft - 1;
     if (lifeLeft < 1) return true;

@@ -11,5 +11,7 @@ public:
 
     double radiusMax;  ///< growth stops here: twice the body's radius
 
-    bool update() override;
+    ObjectRef clone() const override;
+    void visitFields(FieldVisitor& visitor) override;
+    bool update(World& world) override;
 };

@@ -1,10 +1,11 @@
 #include "entities/kinput.h"
 
-#include "entities/keys.h"
 #include "entities/ship.h"
+#include "world/fields.h"
+#include "world/world.h"
 
-kinput::kinput(std::uint8_t thrustKey, std::uint8_t reverseKey, std::uint8_t leftKey, std::uint8_t rightKey,
-               std::uint8_t fireKey, const ObjectRef& ship)
+kinput::kinput(GameKey thrustKey, GameKey reverseKey, GameKey leftKey, GameKey rightKey, GameKey fireKey,
+               const ObjectRef& ship)
     : CObject(ship.get(), KIND_CONTROLLER),
       keyThrust(thrustKey),
       keyReverse(reverseKey),
@@ -14,18 +15,30 @@ kinput::kinput(std::uint8_t thrustKey, std::uint8_t reverseKey, std::uint8_t lef
     addLink(ship);
 }
 
-bool kinput::update() {
+ObjectRef kinput::clone() const { return std::make_shared<kinput>(*this); }
+
+void kinput::visitFields(FieldVisitor& v) {
+    CObject::visitFields(v);
+    v.hidden("keyThrust", keyThrust);
+    v.hidden("keyReverse", keyReverse);
+    v.hidden("keyLeft", keyLeft);
+    v.hidden("keyRight", keyRight);
+    v.hidden("keyFire", keyFire);
+}
+
+bool kinput::update(World& world) {
     std::shared_ptr<Ship> ship = castObject<Ship>(links.front().lock());
     if (!ship) return true;  // the ship has died: leave with it
 
-    if (!keyHeld(keyThrust) && !keyHeld(keyReverse)) ship->thrusting = false;
-    if (keyHeld(keyThrust)) ship->thrust(7);
-    if (keyHeld(keyReverse)) ship->thrust(-3);
-    if (keyHeld(keyLeft)) {
+    const FrameInput& keys = world.input();
+    if (!keys.has(keyThrust) && !keys.has(keyReverse)) ship->thrusting = false;
+    if (keys.has(keyThrust)) ship->thrust(7);
+    if (keys.has(keyReverse)) ship->thrust(-3);
+    if (keys.has(keyLeft)) {
         ship->turn(+1);
-    } else if (keyHeld(keyRight)) {
+    } else if (keys.has(keyRight)) {
         ship->turn(-1);
     }
-    if (keyHeld(keyFire)) ship->fire();
+    if (keys.has(keyFire)) ship->fire(world);
     return false;
 }

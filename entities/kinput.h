@@ -2,21 +2,23 @@
 // A keyboard controller: five keys of the shared keyboard that fly one ship. It stands
 // right after its ship in the world and leaves with it.
 
-#include <cstdint>
-
+#include "world/frame_input.h"
 #include "world/object.h"
 
 class kinput : public CObject {
 public:
-    /// Five library key codes, then the ship, which is kept only as a weak link.
-    kinput(std::uint8_t keyThrust, std::uint8_t keyReverse, std::uint8_t keyLeft, std::uint8_t keyRight,
-           std::uint8_t keyFire, const ObjectRef& ship);
+    /// Five of the game's keys, then the ship, which is kept only as a weak link.
+    kinput(GameKey keyThrust, GameKey keyReverse, GameKey keyLeft, GameKey keyRight, GameKey keyFire,
+           const ObjectRef& ship);
 
-    std::uint8_t keyThrust;   ///< thrust(7)
-    std::uint8_t keyReverse;  ///< thrust(-3)
-    std::uint8_t keyLeft;     ///< turn(+1)
-    std::uint8_t keyRight;    ///< turn(-1)
-    std::uint8_t keyFire;     ///< fire()
+    GameKey keyThrust;   ///< thrust(7)
+    GameKey keyReverse;  ///< thrust(-3)
+    GameKey keyLeft;     ///< turn(+1)
+    GameKey keyRight;    ///< turn(-1)
+    GameKey keyFire;     ///< fire()
 
-    bool update() override;
+    ObjectRef clone() const override;
+    void visitFields(FieldVisitor& visitor) override;
+    /// Flies the ship by the keys of the frame world is stepping.
+    bool update(World& world) override;
 };

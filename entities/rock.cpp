@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "entities/explosion.h"
-#include "entities/ship.h"
-#include "physics/contact.h"
+#include "entities/sound_event.h"
 #include "physics/motion.h"
 #include "world/random.h"
 #include "world/world.h"
@@ -61,7 +60,7 @@ Rock* splitRock(Rock* parent) {
     return fragment;
 }
 
-Rock* makeShot(const Ship& ship) {
+Rock* makeShot(const CObject& ship) {
     Rock* shot = new Rock(&ship);
     shot->mass = SHOT_MASS;
     shot->radius = 7 * std::sqrt(0.5);
@@ -73,25 +72,29 @@ Rock* makeShot(const Ship& ship) {
     return shot;
 }
 
+ObjectRef Rock::clone() const { return std::make_shared<Rock>(*this); }
+
 int Rock::collisionFlags(const CObject& other) const {
-    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? 15 : 0;
+    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? CONTACT_ALL : 0;
 }
 
-bool Rock::update() {
+bool Rock::update(World& world) {
     if (hp > 0) {
         integrateMotion(*this);
         return false;
     }
-    theWorld.addObject(new Explosion(*this));
+    world.addObject(new Explosion(*this));
     return true;
 }
 
-void Rock::onImpact(CObject& other, double dvx, double dvy) {
-    applyDamage(*this, other, dvx, dvy);
+void Rock::onImpact(World& world, CObject& other, double dvx, double dvy) {
+    applyDamage(other, dvx, dvy);
     if (!(mass > SHED_MIN_MASS)) return;
     // The more integrity is lost, the likelier a fragment.
     const double q = static_cast<double>(hp) / hpMax;
     const double p = q * q;
     const double u = randomFraction(gameRand());
-    if (u > p) theWorld.addObject(splitRock(this));
+    if (u > p) world.addObject(splitRock(this));
 }
+
+void Rock::contactSound(World& world, const CObject& other) const { raiseImpactSound(world, *this, other); }

@@ -4,17 +4,18 @@
 
 #include "world/object.h"
 
-class Ship;
-
 class Rock : public CObject {
 public:
     /// Base construction only: the random rock without a parent, a copy of it with one.
     /// Use splitRock() or makeShot(), which set the rock's own fields.
     explicit Rock(const CObject* parent);
 
+    ObjectRef clone() const override;
     int collisionFlags(const CObject& other) const override;
-    bool update() override;
-    void onImpact(CObject& other, double dvx, double dvy) override;
+    bool update(World& world) override;
+    /// The blow's cost, then perhaps a fragment shed into world.
+    void onImpact(World& world, CObject& other, double dvx, double dvy) override;
+    void contactSound(World& world, const CObject& other) const override;
 };
 
 /// Without a parent: the big rock at a random place. With a parent: a fragment detached
@@ -22,7 +23,8 @@ public:
 Rock* splitRock(Rock* parent);
 
 /// The shot a ship fires: a small rock at the ship carrying a push along its heading.
-Rock* makeShot(const Ship& ship);
+/// Only the ship's body and owner are read, so any firing object will do.
+Rock* makeShot(const CObject& ship);
 
 /// Mass of the big rock; its radius is 28 and its integrity 1600.
 constexpr double BIG_ROCK_MASS = 1600;

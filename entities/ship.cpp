@@ -7,6 +7,7 @@
 #include "entities/rock.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
+#include "world/fields.h"
 #include "world/world.h"
 
 namespace {
@@ -20,8 +21,9 @@ constexpr int THRUST_COST = 5;
 constexpr int SHOT_COST = 100;
 constexpr int MAX_COOLDOWN = 15;
 constexpr double THRUST_SPIN_DAMPING = 0.9;
-// Soft limits while ready to fire, and (halved) while cooling down.
-constexpr double SPEED_LIMIT = 4, SPEED_LIMIT_COOLING = 2;
+// Soft limits while ready to fire, and (halved) while cooling down; ready, thrust holds
+// to the speed limit of motion.
+constexpr double SPEED_LIMIT = MOTION_SPEED_LIMIT, SPEED_LIMIT_COOLING = MOTION_SPEED_LIMIT / 2;
 constexpr double SPIN_LIMIT = 0.1, SPIN_LIMIT_COOLING = 0.05;
 constexpr double SLOW_SPEED = 0.025;
 constexpr double TURN_STEP = 0.003, TURN_STEP_FINE = 0.0015;
@@ -38,13 +40,24 @@ Ship::Ship(int owner_, double x_, double y_, double heading_)
     mass = SHIP_MASS;
 }
 
-int Ship::collisionFlags(const CObject& other) const {
-    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? 15 : 0;
+ObjectRef Ship::clone() const { return std::make_shared<Ship>(*this); }
+
+void Ship::visitFields(FieldVisitor& v) {
+    CObject::visitFields(v);
+    v.field("energy", energy);
+    v.field("cooldown", cooldown);
+    v.field("thrusting", thrusting);
 }
 
-bool Ship::update() {
+int Ship::collisionFlags(const CObject& other) const {
+    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? CONTACT_ALL : 0;
+}
+
+void Ship::contactSound(World& world, const CObject& other) const { raiseImpactSound(world, *this, other); }
+
+bool Ship::update(World& world) {
     if (hp <= 0) {
-        theWorld.addObject(new Explosion(*this));
+        world.addObject(new Explosion(*this));
         return true;
     }
     integrateMotion(*this);
@@ -102,10 +115,10 @@ void Ship::turn(int direction) {
     spin += step;
 }
 
-void Ship::fire() {
+void Ship::fire(World& world) {
     if (cooldown != 0) return;
-    theWorld.addObject(makeShot(*this));
-    theWorld.addObject(new Sound(CUE_SHOT, x, y));
+    world.addObject(makeShot(*this));
+    world.addObject(new Sound(CUE_SHOT, x, y));
     energy = std::max(energy - SHOT_COST, 0);
     const int a = energy * 50 / 1000;
     cooldown = std::clamp(20 - a, 0, MAX_COOLDOWN);

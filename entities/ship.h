@@ -13,15 +13,18 @@ public:
     int cooldown;    ///< frames until the next shot may be fired; 0 is ready
     bool thrusting;  ///< set by thrust(); the controller clears it
 
+    ObjectRef clone() const override;
+    void visitFields(FieldVisitor& visitor) override;
     int collisionFlags(const CObject& other) const override;
-    bool update() override;
+    bool update(World& world) override;
+    void contactSound(World& world, const CObject& other) const override;
 
     /// Changes the velocity at once: force 7 forward, -3 reverse.
     void thrust(int force);
     /// Changes the spin: +1 towards larger angles, -1 towards smaller.
     void turn(int direction);
-    /// Launches a shot and its sound unless the cooldown forbids it.
-    void fire();
+    /// Launches a shot and its sound into world unless the cooldown forbids it.
+    void fire(World& world);
 };
 
 /// Full energy of a ship.

@@ -18,5 +18,11 @@ public:
     int cue;
     bool played;  ///< set by the first update; the second removes the event
 
-    bool update() override;
+    ObjectRef clone() const override;
+    void visitFields(FieldVisitor& visitor) override;
+    bool update(World& world) override;
 };
+
+/// The sound of a contact between first and second, unless both are rocks: an impact
+/// event appended to world halfway between their centres as they stand now.
+void raiseImpactSound(World& world, const CObject& first, const CObject& second);

@@ -2,10 +2,9 @@
 
 #include <allegro.h>
 
-#include <algorithm>
-
+#include "entities/picture_size.h"
 #include "entities/screen_width.h"
-#include "present/picture_size.h"
+#include "world/fields.h"
 #include "world/random.h"
 
 namespace {
@@ -15,14 +14,25 @@ constexpr fixed DEPTH_STEP = 4096;      // 1/16 per update
 }  // namespace
 
 Starfield::Starfield() : CObject(nullptr, KIND_STARFIELD), activeStars(0), spawnTicks(0) {
-    for (int k = 0; k < 8; ++k) {
-        const int v = 255 * k / 7;
-        shades[k] = makecol(v, v, v);
-    }
     for (Star& star : stars) star = Star{0, 0, 0, -1, -1};
 }
 
-bool Starfield::update() {
+ObjectRef Starfield::clone() const { return std::make_shared<Starfield>(*this); }
+
+void Starfield::visitFields(FieldVisitor& v) {
+    CObject::visitFields(v);
+    v.field("activeStars", activeStars);
+    v.field("spawnTicks", spawnTicks);
+    for (Star& star : stars) {
+        v.hidden("star.x", star.x);
+        v.hidden("star.y", star.y);
+        v.hidden("star.z", star.z);
+        v.hidden("star.sx", star.sx);
+        v.hidden("star.sy", star.sy);
+    }
+}
+
+bool Starfield::update(World&) {
     for (int i = 0; i < activeStars; ++i) {
         Star& star = stars[i];
         if (star.z <= RESPAWN_DEPTH) {
@@ -53,14 +63,4 @@ bool Starfield::update() {
         }
     }
     return false;
-}
-
-int starShade(std::int32_t z) { return std::clamp(7 - (z >> 18), 0, 7); }
-
-void Starfield::drawStars(BITMAP* bitmap) const {
-    for (int i = 0; i < activeStars; ++i) {
-        const Star& star = stars[i];
-        if (star.sx < 0) continue;  // not in the picture this frame
-        putpixel(bitmap, star.sx, star.sy, shades[starShade(star.z)]);
-    }
 }

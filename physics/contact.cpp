@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#include "entities/sound_event.h"
-#include "world/object.h"
-#include "world/world.h"
-
-double timeToContact(const CObject& first, const CObject& second) {
+double timeToContact(const Body& first, const Body& second) {
     const double dx = second.x - first.x;
     const double dy = second.y - first.y;
     const double reach = second.radius + first.radius;
@@ -23,15 +19,7 @@ double timeToContact(const CObject& first, const CObject& second) {
     return (-b - std::sqrt(disc)) / a;
 }
 
-void resolveContact(CObject& first, CObject& second) {
-    if (second.collisionFlags(first) == 0 && first.collisionFlags(second) == 0) return;
-
-    const double t = timeToContact(first, second);
-    if (!(t >= 0 && t <= 1)) return;
-
-    const bool secondBounces = second.collisionFlags(first) & CONTACT_BOUNCE;
-    const bool firstBounces = first.collisionFlags(second) & CONTACT_BOUNCE;
-
+VelocitiesBefore touchAndBounce(Body& first, Body& second, double t, bool firstBounces, bool secondBounces) {
     const Vec2 u2{second.vx, second.vy};
     const Vec2 u1{first.vx, first.vy};
 
@@ -59,18 +47,10 @@ void resolveContact(CObject& first, CObject& second) {
         first.vx = u1.x;
         first.vy = u1.y;
     }
-
-    const bool secondNotified = second.collisionFlags(first) & CONTACT_NOTIFY;
-    const bool firstNotified = first.collisionFlags(second) & CONTACT_NOTIFY;
-    if (secondNotified) second.onImpact(first, second.vx - u2.x, second.vy - u2.y);
-    if (firstNotified) first.onImpact(second, first.vx - u1.x, first.vy - u1.y);
-
-    if (first.kind == KIND_ROCK && second.kind == KIND_ROCK) return;
-    // The midpoint as it stands now: a rock that shed a fragment has moved.
-    theWorld.addObject(new Sound(CUE_IMPACT, (first.x + second.x) / 2, (first.y + second.y) / 2));
+    return VelocitiesBefore{u1, u2};
 }
 
-void bounceElastic(CObject& first, CObject& second, Vec2 n) {
+void bounceElastic(Body& first, Body& second, Vec2 n) {
     const double r = second.mass / first.mass;
     const double ux = second.vx - first.vx;
     const double uy = second.vy - first.vy;
@@ -83,11 +63,8 @@ void bounceElastic(CObject& first, CObject& second, Vec2 n) {
     first.vy = first.vy + (((sny * 2) * r) / (1 + r));
 }
 
-void impactSpin(CObject& body, Vec2 w, Vec2 n) {
-    body.spin -= (w.x * n.y - w.y * n.x) / body.mass;
-}
+void impactSpin(Body& body, Vec2 w, Vec2 n) { body.spin -= (w.x * n.y - w.y * n.x) / body.mass; }
 
-void applyDamage(CObject& body, const CObject& other, double dvx, double dvy) {
-    const double damage = std::sqrt(other.radius) * std::sqrt(dvx * dvx + dvy * dvy);
-    body.hp = static_cast<int>(body.hp - damage);
+double contactDamage(const Body& other, double dvx, double dvy) {
+    return std::sqrt(other.radius) * std::sqrt(dvx * dvx + dvy * dvy);
 }

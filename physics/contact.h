@@ -1,15 +1,13 @@
 #pragma once
 // Contacts between circular bodies moving in straight lines during a frame: when they
-// touch, the elastic exchange by mass, the spin change and the integrity loss.
+// touch, the elastic exchange by mass, the spin change and the size of the blow. What a
+// contact costs a game object and what it leaves behind are the world's and the
+// objects' business, not this file's.
 
 #include <algorithm>
 #include <cmath>
 
-#include "world/object.h"
-
-struct Vec2 {
-    double x, y;
-};
+#include "physics/body.h"
 
 /// timeToContact() for circles that already overlap; never leads to a contact.
 constexpr double CONTACT_OVERLAP = 666;
@@ -18,16 +16,15 @@ constexpr double CONTACT_NEVER = 999;
 
 /// Frames until the circles first touch (negative when that lies in the past), or
 /// CONTACT_OVERLAP, or CONTACT_NEVER. Symmetric in its arguments.
-double timeToContact(const CObject& first, const CObject& second);
+double timeToContact(const Body& first, const Body& second);
 
-/// A quick look that is true only for a pair that resolveContact() would leave alone
-/// because timeToContact() cannot come out in [0, 1]: along x or along y the centres
-/// are further apart than the sum of the radii plus one frame of relative motion, with
-/// an eighth of that and one unit to spare. The margin is many orders of magnitude
-/// above the rounding of timeToContact(), so the contact pass may skip such a pair
-/// without asking its flags (which only answer), and every frame comes out the same,
-/// only sooner.
-inline bool apartThisFrame(const CObject& first, const CObject& second) {
+/// A quick look that is true only for a pair that timeToContact() cannot put in [0, 1]:
+/// along x or along y the centres are further apart than the sum of the radii plus one
+/// frame of relative motion, with an eighth of that and one unit to spare. The margin is
+/// many orders of magnitude above the rounding of timeToContact(), so a contact pass may
+/// skip such a pair without asking anything more of it, and every frame comes out the
+/// same, only sooner.
+inline bool apartThisFrame(const Body& first, const Body& second) {
     // The same sums and differences as timeToContact() forms.
     const double reach = second.radius + first.radius;
     const double gapX = std::fabs(second.x - first.x) - 1.125 * (reach + std::fabs(second.vx - first.vx));
@@ -37,15 +34,22 @@ inline bool apartThisFrame(const CObject& first, const CObject& second) {
     return std::max(gapX, gapY) > 1;
 }
 
-/// The whole contact handling of one pair: when a touch lies within this frame, moves
-/// both to it, bounces, spins, notifies, and raises an impact sound unless both are rocks.
-void resolveContact(CObject& first, CObject& second);
+/// The velocities of a pair before their contact was resolved.
+struct VelocitiesBefore {
+    Vec2 first, second;
+};
+
+/// Moves both bodies t frames on, to the moment of touching, and exchanges their
+/// velocities along the line of centres; a body that takes the bounce has its spin
+/// changed, one that does not gets its old velocity back. Returns the old velocities.
+VelocitiesBefore touchAndBounce(Body& first, Body& second, double t, bool firstBounces, bool secondBounces);
 
 /// Elastic exchange along the unit vector n (from second towards first), by mass.
-void bounceElastic(CObject& first, CObject& second, Vec2 n);
+void bounceElastic(Body& first, Body& second, Vec2 n);
 
 /// Spin change of body from the other body's velocity w before the contact.
-void impactSpin(CObject& body, Vec2 w, Vec2 n);
+void impactSpin(Body& body, Vec2 w, Vec2 n);
 
-/// Integrity loss of body from its own change of velocity in a contact with other.
-void applyDamage(CObject& body, const CObject& other, double dvx, double dvy);
+/// The blow a body takes in a contact with other from its own change of velocity
+/// (dvx, dvy): sqrt(other's radius) * |dv|, in points of integrity.
+double contactDamage(const Body& other, double dvx, double dvy);

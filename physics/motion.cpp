@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "world/object.h"
+#include "physics/angle.h"
+#include "physics/body.h"
 
-void integrateMotion(CObject& body) {
+void integrateMotion(Body& body) {
     double ax = body.fx / body.mass;
     double ay = body.fy / body.mass;
     const double wx = body.vx + ax;

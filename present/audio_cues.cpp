@@ -2,10 +2,10 @@
 
 #include <allegro.h>
 
+#include "data/entries.h"
 #include "entities/ship.h"
 #include "entities/sound_event.h"
 #include "present/sound_device.h"
-#include "shell/globals.h"
 
 int engineVoice1 = -1;
 int engineVoice2 = -1;

@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "present/picture_size.h"
+#include "entities/picture_size.h"
 
 PictureSurface::~PictureSurface() {
     if (own_) destroy_bitmap(own_);

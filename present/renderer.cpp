@@ -2,12 +2,13 @@
 
 #include <allegro.h>
 
+#include "data/entries.h"
 #include "entities/ship.h"
 #include "entities/sound_event.h"
 #include "entities/starfield.h"
 #include "present/audio_cues.h"
 #include "present/screen_math.h"
-#include "shell/globals.h"
+#include "present/stars.h"
 #include "world/world.h"
 
 namespace {
@@ -77,11 +78,11 @@ void drawObject(const Camera& camera, World& world, const Canvas& canvas, const 
             playCue(*canvas.sound, static_cast<const Sound&>(object), pan);
             break;
         case KIND_STARFIELD:
-            static_cast<const Starfield&>(object).drawStars(canvas.bitmap);
+            drawStars(canvas.bitmap, static_cast<const Starfield&>(object), canvas.starShades);
             break;
         default:
             break;
     }
 
-    if (debugOverlay && object.radius > 0) drawOverlay(camera, canvas.bitmap, object, colour);
+    if (canvas.overlay && object.radius > 0) drawOverlay(camera, canvas.bitmap, object, colour);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "present/camera.h"
+#include "present/stars.h"
 #include "world/object.h"
 
 struct BITMAP;
@@ -24,6 +25,8 @@ struct Canvas {
     BITMAP* bitmap;                                  ///< the back buffer
     SoundDevice* sound;                              ///< the library's voices, or a recorder
     std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< if set, every sprite is listed here
+    bool overlay = false;                            ///< the debug overlay is drawn over every object
+    StarShades starShades = {};                      ///< the greys the stars are plotted in
 };
 
 /// Draws every object of the world, in list order, as the camera sees it.

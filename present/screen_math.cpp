@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "present/picture_size.h"
+#include "entities/picture_size.h"
 #include "world/object.h"
 
 bool inPicture(ScreenPoint p) { return p.x >= 0 && p.x < PICTURE_WIDTH && p.y >= 0 && p.y < PICTURE_HEIGHT; }

@@ -15,30 +15,51 @@ void LibrarySound::playSample(const SAMPLE* sample, int volume, int pan, int fre
     play_sample(sample, volume, pan, frequency, loop);
 }
 
+SoundCall SoundCall::onVoice(Op op, int voice, int number) {
+    SoundCall call{op, voice};
+    switch (op) {
+        case SET_FREQUENCY: call.frequency = number; break;
+        case SET_PLAYMODE: call.playmode = number; break;
+        case SET_PAN: call.pan = number; break;
+        case SET_VOLUME: call.volume = number; break;
+        default: break;
+    }
+    return call;
+}
+
+SoundCall SoundCall::played(const SAMPLE* sample, int volume, int pan, int frequency, int loop) {
+    SoundCall call{PLAY_SAMPLE, -1, sample};
+    call.volume = volume;
+    call.pan = pan;
+    call.frequency = frequency;
+    call.loop = loop;
+    return call;
+}
+
 int SoundCallLog::voiceGetPosition(int voice) {
-    calls.push_back({SoundCall::GET_POSITION, voice});
+    calls.push_back(SoundCall::onVoice(SoundCall::GET_POSITION, voice));
     return position;
 }
 const SAMPLE* SoundCallLog::voiceCheck(int voice) {
-    calls.push_back({SoundCall::CHECK, voice});
+    calls.push_back(SoundCall::onVoice(SoundCall::CHECK, voice));
     return playingSample;
 }
-void SoundCallLog::deallocateVoice(int voice) { calls.push_back({SoundCall::DEALLOCATE, voice}); }
+void SoundCallLog::deallocateVoice(int voice) { calls.push_back(SoundCall::onVoice(SoundCall::DEALLOCATE, voice)); }
 int SoundCallLog::allocateVoice(const SAMPLE* sample) {
-    calls.push_back({SoundCall::ALLOCATE, -1, sample});
+    calls.push_back(SoundCall{SoundCall::ALLOCATE, -1, sample});
     return nextVoice;
 }
 void SoundCallLog::voiceSetFrequency(int voice, int frequency) {
-    calls.push_back({SoundCall::SET_FREQUENCY, voice, nullptr, frequency});
+    calls.push_back(SoundCall::onVoice(SoundCall::SET_FREQUENCY, voice, frequency));
 }
 void SoundCallLog::voiceSetPlaymode(int voice, int playmode) {
-    calls.push_back({SoundCall::SET_PLAYMODE, voice, nullptr, playmode});
+    calls.push_back(SoundCall::onVoice(SoundCall::SET_PLAYMODE, voice, playmode));
 }
-void SoundCallLog::voiceStart(int voice) { calls.push_back({SoundCall::START, voice}); }
-void SoundCallLog::voiceSetPan(int voice, int pan) { calls.push_back({SoundCall::SET_PAN, voice, nullptr, pan}); }
+void SoundCallLog::voiceStart(int voice) { calls.push_back(SoundCall::onVoice(SoundCall::START, voice)); }
+void SoundCallLog::voiceSetPan(int voice, int pan) { calls.push_back(SoundCall::onVoice(SoundCall::SET_PAN, voice, pan)); }
 void SoundCallLog::voiceSetVolume(int voice, int volume) {
-    calls.push_back({SoundCall::SET_VOLUME, voice, nullptr, volume});
+    calls.push_back(SoundCall::onVoice(SoundCall::SET_VOLUME, voice, volume));
 }
 void SoundCallLog::playSample(const SAMPLE* sample, int volume, int pan, int frequency, int loop) {
-    calls.push_back({SoundCall::PLAY_SAMPLE, -1, sample, volume, pan, frequency, loop});
+    calls.push_back(SoundCall::played(sample, volume, pan, frequency, loop));
 }

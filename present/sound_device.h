@@ -36,18 +36,29 @@ public:
     void playSample(const SAMPLE* sample, int volume, int pan, int frequency, int loop) override;
 };
 
-/// One call made on a SoundCallLog.
+/// One call made on a SoundCallLog, with the numbers it was given by name; the numbers
+/// a call does not take stay 0.
 struct SoundCall {
     enum Op { GET_POSITION, CHECK, DEALLOCATE, ALLOCATE, SET_FREQUENCY, SET_PLAYMODE, START, SET_PAN,
               SET_VOLUME, PLAY_SAMPLE };
     Op op;
     int voice = -1;                 ///< the voice it was made on, where it takes one
-    const SAMPLE* sample = nullptr;
-    int a = 0, b = 0, c = 0, d = 0; ///< the call's numbers in argument order
+    const SAMPLE* sample = nullptr; ///< the sample allocated or played
+    int frequency = 0;              ///< SET_FREQUENCY: Hz; PLAY_SAMPLE: 1000 is the sample's own pitch
+    int playmode = 0;               ///< SET_PLAYMODE
+    int pan = 0;                    ///< SET_PAN, PLAY_SAMPLE: 0 left ... 255 right
+    int volume = 0;                 ///< SET_VOLUME, PLAY_SAMPLE: 0 ... 255
+    int loop = 0;                   ///< PLAY_SAMPLE: non-zero to repeat
+
+    /// A call on voice that sets the one number it takes (a frequency, playmode, pan or
+    /// volume, by op), or takes none.
+    static SoundCall onVoice(Op op, int voice, int number = 0);
+    /// A play_sample(sample, volume, pan, frequency, loop) call.
+    static SoundCall played(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
 
     bool operator==(const SoundCall& other) const {
-        return op == other.op && voice == other.voice && sample == other.sample && a == other.a &&
-               b == other.b && c == other.c && d == other.d;
+        return op == other.op && voice == other.voice && sample == other.sample && frequency == other.frequency &&
+               playmode == other.playmode && pan == other.pan && volume == other.volume && loop == other.loop;
     }
 };
 

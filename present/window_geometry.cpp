@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "present/picture_size.h"
+#include "entities/picture_size.h"
 
 PixelRect scaledWindow(int scale) { return PixelRect{0, 0, WINDOW_WIDTH * scale, WINDOW_HEIGHT * scale}; }
 

@@ -1,12 +1,9 @@
 #include "shell/command_line.h"
 
+#include "shell/build_config.h"
 #include "shell/text_excerpt.h"
 
-#ifndef VORLANTH_VERSION
-#error "the build passes the project's version as VORLANTH_VERSION"
-#endif
-
-const char* programVersion() { return VORLANTH_VERSION; }
+const char* programVersion() { return GAME_VERSION; }
 
 std::string versionLine() { return std::string("vorlanth ") + programVersion(); }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "build_config.h"
-#include "shell/game_data.h"
+#include "shell/build_config.h"
+#include "data/game_data.h"
 
 namespace fs = std::filesystem;
 

@@ -2,50 +2,69 @@
 
 #include <allegro.h>
 
-#include "entities/keys.h"
-#include "present/picture_size.h"
+#include "data/entries.h"
+#include "entities/picture_size.h"
 #include "shell/globals.h"
 #include "shell/hud.h"
 #include "world/world.h"
 
-Session startSession() {
-    const int colour1 = makecol(97, 207, 207);
-    const int colour2 = makecol(97, 255, 190);
-    return Session{setUpMatch(), colour1, colour2};
+void runFrame(Session& session, const FrameInput& input, const FrameOutput& output) {
+    toggleOverlay(session, input);                     // a Backspace release flips the overlay
+    stepMatch(input);                                  // updates, contacts, removals
+    moveCamera(session);                               // the view follows the ships
+    drawFrame(session, frameCanvas(session, output));  // clear, bars, world with its sounds
+    presentFrame(session, output);                     // retrace, stretch, telemetry
 }
 
-namespace {
-
-/// Flips the overlay on the frame in which a release of Backspace is seen.
-void toggleDebugOverlay(Session& session) {
-    if (!keyHeld(KEY_BACKSPACE) && session.previousBackspace) debugOverlay = !debugOverlay;
-    session.previousBackspace = keyHeld(KEY_BACKSPACE);
+void toggleOverlay(Session& session, const FrameInput& input) {
+    const bool held = input.has(GameKey::BACKSPACE);
+    if (!held && session.previousBackspace) debugOverlay = !debugOverlay;
+    session.previousBackspace = held;
 }
 
-}  // namespace
+void stepMatch(const FrameInput& input) { theWorld.stepWorld(input); }
 
-void runFrame(Session& session, const FrameOutput& output) {
-    toggleDebugOverlay(session);
-    theWorld.stepWorld();
-    session.match.camera.followShips();
+void moveCamera(Session& session) { session.match.camera.followShips(); }
 
-    clear_bitmap(backBuffer);
+Canvas frameCanvas(const Session& session, const FrameOutput& output) {
+    return Canvas{backBuffer, output.sound, output.spritesDrawn, debugOverlay, session.starShades};
+}
+
+void drawFrame(const Session& session, const Canvas& canvas) {
+    clearPicture();
+    drawBars(session);
+    drawMatchWorld(session, canvas);
+}
+
+void clearPicture() { clear_bitmap(backBuffer); }
+
+void drawBars(const Session& session) {
     const int bw = backBuffer->w;
     drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
     drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
-    drawWorld(theWorld, session.match.camera, Canvas{backBuffer, output.sound, output.spritesDrawn});
-
-    if (output.waitForRetrace) vsync();
-    if (output.window) presentFrame(session, output.window);
 }
 
-void presentFrame(const Session& session, BITMAP* window) {
-    acquire_bitmap(window);
+void drawMatchWorld(const Session& session, const Canvas& canvas) {
+    // The renderer draws through a copy of the camera.
+    drawWorld(theWorld, session.match.camera, canvas);
+}
+
+void presentFrame(const Session& session, const FrameOutput& output) {
+    if (output.waitForRetrace) vsync();
+    if (!output.window) return;
+    acquire_bitmap(output.window);
+    stretchPicture(output.window);
+    printTelemetry(session, output.window);
+    release_bitmap(output.window);
+}
+
+void stretchPicture(BITMAP* window) {
     stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
+}
+
+void printTelemetry(const Session& session, BITMAP* window) {
     const std::shared_ptr<Ship> shown = session.match.ship2.lock();
-    if (shown) {
-        const std::shared_ptr<Ship> other = session.match.ship1.lock();
-        drawTelemetry(window, *shown, other.get());
-    }
-    release_bitmap(window);
+    if (!shown) return;
+    const std::shared_ptr<Ship> other = session.match.ship1.lock();
+    drawTelemetry(window, *shown, other.get());
 }

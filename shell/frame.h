@@ -1,23 +1,17 @@
 #pragma once
 // One frame of the game, the same for the game's window, the replay tool, the tests
-// and the benchmark; they differ only in where the keys come from (the library's key
-// array, filled by the keyboard or by the caller) and where picture and sound go.
+// and the benchmark; they differ only in where the keys come from and where picture
+// and sound go. Each stage is a function of its own, so the benchmark times the very
+// calls the frame makes.
 
 #include <vector>
 
 #include "present/renderer.h"
-#include "shell/match_setup.h"
+#include "shell/session.h"
+#include "world/frame_input.h"
 
 struct BITMAP;
 class SoundDevice;
-
-/// Everything the frame loop keeps from one frame to the next.
-struct Session {
-    Match match;
-    int gaugeColour1;               ///< player 1's energy gauge
-    int gaugeColour2;               ///< player 2's energy gauge
-    bool previousBackspace = false; ///< Backspace as sampled at the end of the last toggle
-};
 
 /// Where a frame goes.
 struct FrameOutput {
@@ -27,12 +21,29 @@ struct FrameOutput {
     std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< optional list of the sprites drawn
 };
 
-/// Gauge colours (once the colour depth and palette are in force) and the match.
-Session startSession();
+/// One frame with the keys input holds: the stages below, in this order.
+void runFrame(Session& session, const FrameInput& input, const FrameOutput& output);
 
-/// Debug toggle, world step, camera, bars, world picture with its sounds, then the
-/// stretch to the window with the telemetry over it.
-void runFrame(Session& session, const FrameOutput& output);
-
-/// The stretch of the back buffer onto window and the telemetry printed over it.
-void presentFrame(const Session& session, BITMAP* window);
+/// Flips the debug overlay in the frame in which a release of Backspace is seen.
+void toggleOverlay(Session& session, const FrameInput& input);
+/// The world's step: updates, contacts, removals, the controllers flying by input.
+void stepMatch(const FrameInput& input);
+/// The camera's move towards the ships.
+void moveCamera(Session& session);
+/// What the picture is drawn into and what it sounds on: the back buffer, with the
+/// overlay flag and the stars' greys as they stand.
+Canvas frameCanvas(const Session& session, const FrameOutput& output);
+/// The picture and its sounds: clear, bars, world.
+void drawFrame(const Session& session, const Canvas& canvas);
+/// Clears the back buffer to colour 0.
+void clearPicture();
+/// Both ships' bars into the back buffer, player 1's first.
+void drawBars(const Session& session);
+/// Every object of the world, over the bars, starting its sounds on the way.
+void drawMatchWorld(const Session& session, const Canvas& canvas);
+/// The retrace wait if asked for, then the stretch and the telemetry onto the window.
+void presentFrame(const Session& session, const FrameOutput& output);
+/// The back buffer stretched over the whole window.
+void stretchPicture(BITMAP* window);
+/// Player 2's telemetry printed on the window, while that ship lives.
+void printTelemetry(const Session& session, BITMAP* window);

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "data/entry_layout.h"
 #include "entities/ship.h"
 #include "physics/contact.h"
 
 namespace {
-constexpr int RUNG_WIDTH = 14;
 constexpr int GAUGE_HEIGHT = 50;  // pixels at full energy
 
 // A drifting ship's time to contact can run to hundreds of digits, so the text is

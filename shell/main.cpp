@@ -2,14 +2,17 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
-#include "build_config.h"
-#include "entities/keys.h"
+#include "shell/build_config.h"
 #include "present/sound_device.h"
 #include "shell/frame.h"
+#include "shell/frame_loop.h"
+#include "shell/keyboard_input.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -31,9 +34,13 @@ int main(int argc, char** argv) {
     {
         Session session = startSession();
         LibrarySound sound;
+        KeyboardInput keyboard;
         const FrameOutput output{screen, true, &sound, nullptr};
-        // A frame that has started is always finished and shown before Escape counts.
-        while (!keyHeld(KEY_ESC)) runFrame(session, output);
+        // One match, until Escape: no last frame.
+        runFrameLoop(keyboard, std::numeric_limits<std::int64_t>::max(), [&](std::int64_t, const FrameInput& keys) {
+            runFrame(session, keys, output);
+            return true;
+        });
         // The library goes before the world's objects, whose destruction calls nothing of it.
         allegro_exit();
     }

@@ -1,11 +1,8 @@
 #include "shell/match_setup.h"
 
-#include <allegro.h>
-
 #include "entities/kinput.h"
 #include "entities/rock.h"
 #include "entities/starfield.h"
-#include "present/picture_size.h"
 #include "world/world.h"
 
 Match setUpMatch() {
@@ -18,11 +15,12 @@ Match setUpMatch() {
 
     world.addObject(new Ship(1, w / 3, h / 2, 0));
     const std::weak_ptr<Ship> ship1 = castObject<Ship>(world.lastObject());
-    world.addObject(new kinput(KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, world.lastObject()));
+    world.addObject(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, world.lastObject()));
 
     world.addObject(new Ship(2, (2 * w) / 3, h / 2 + 5, PI));
     const std::weak_ptr<Ship> ship2 = castObject<Ship>(world.lastObject());
-    world.addObject(new kinput(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, world.lastObject()));
+    world.addObject(
+        new kinput(GameKey::UP, GameKey::DOWN, GameKey::LEFT, GameKey::RIGHT, GameKey::SPACE, world.lastObject()));
 
     world.addObject(splitRock(nullptr));
 

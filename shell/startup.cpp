@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/game_data.h"
+#include "entities/picture_size.h"
 #include "entities/screen_width.h"
-#include "present/picture_size.h"
 #include "shell/data_path.h"
 #include "shell/globals.h"
+#include "shell/session.h"
 #include "world/random.h"
 
 namespace {
-
-constexpr std::uint32_t GAME_SEED = 7942;
 
 // Drops a report of ALSA's. Searching for a card that is not there makes it print
 // a screenful of them; the game says what that means in one line instead.

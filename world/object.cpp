@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "physics/contact.h"
+#include "world/fields.h"
 #include "world/random.h"
-#include "world/world.h"
+#include "world/world_size.h"
 
-int nextControllerX = 4;
-
-double wrapAngle(double a) {
-    double r = std::fmod(a, TWO_PI);
-    return r < 0 ? r + TWO_PI : r;
-}
+int nextControllerX = FIRST_CONTROLLER_X;
 
 CObject::CObject(const CObject* parent, int kind) {
     links.clear();
@@ -29,9 +25,9 @@ CObject::CObject(const CObject* parent, int kind) {
         nextControllerX += 12;
     } else if (kind == KIND_ROCK && !parent) {
         const int r3 = gameRand();
-        const int ry = r3 / (32767 / World::height + 1);
+        const int ry = r3 / (32767 / WORLD_HEIGHT + 1);
         const int r4 = gameRand();
-        const int rx = r4 / (32767 / World::width + 1);
+        const int rx = r4 / (32767 / WORLD_WIDTH + 1);
         initBody(KIND_ROCK, 10, rx, ry, 0.1, 5, 0, alpha1, alpha2, 200);
     } else if (parent) {
         double course = std::atan2(parent->vy, parent->vx + TINY);
@@ -59,10 +55,35 @@ void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, d
     heading = wrapAngle(heading_);
 }
 
+ObjectRef CObject::clone() const { return ObjectRef(new CObject(*this)); }
+
+void CObject::visitFields(FieldVisitor& v) {
+    v.field("kind", kind);
+    v.field("x", x);
+    v.field("y", y);
+    v.field("vx", vx);
+    v.field("vy", vy);
+    v.field("fx", fx);
+    v.field("fy", fy);
+    v.field("mass", mass);
+    v.field("heading", heading);
+    v.field("radius", radius);
+    v.field("spin", spin);
+    v.field("hp", hp);
+    v.field("hpMax", hpMax);
+    v.field("owner", owner);
+}
+
 int CObject::collisionFlags(const CObject&) const { return 0; }
 
-bool CObject::update() { return false; }
+bool CObject::update(World&) { return false; }
+
+void CObject::onImpact(World&, CObject& other, double dvx, double dvy) { applyDamage(other, dvx, dvy); }
+
+void CObject::contactSound(World&, const CObject&) const {}
+
+void CObject::applyDamage(const CObject& other, double dvx, double dvy) {
+    hp = static_cast<int>(hp - contactDamage(other, dvx, dvy));
+}
 
 void CObject::addLink(const ObjectWeak& link) { links.push_back(link); }
-
-void CObject::onImpact(CObject& other, double dvx, double dvy) { applyDamage(*this, other, dvx, dvy); }

@@ -1,11 +1,16 @@
 #pragma once
 // The base of every game object: a circular body with integrity, an owner and links to
-// the objects it depends on, stepped by the world through three virtual operations.
+// the objects it depends on, stepped by the world through its virtual operations.
 
 #include <memory>
 #include <vector>
 
+#include "physics/angle.h"
+#include "physics/body.h"
+
 class CObject;
+class FieldVisitor;
+class World;
 
 /// Strong, reference-counted handle; the world's list holds the only long-lived ones.
 using ObjectRef = std::shared_ptr<CObject>;
@@ -32,52 +37,52 @@ enum ObjectKind : int {
 enum ContactFlag : int {
     CONTACT_BOUNCE = 1,  ///< keeps the bounced velocity and takes the spin change
     CONTACT_NOTIFY = 8,  ///< has onImpact called after the bounce
+    CONTACT_ALL = 15,    ///< every bit, the two nobody reads included: what ships and rocks answer
 };
 
-/// x of the next controller built; starts at 4 and moves 12 units per controller.
+/// x of the first controller built in a match.
+constexpr int FIRST_CONTROLLER_X = 4;
+/// x of the next controller built; moves 12 units per controller.
 extern int nextControllerX;
 
-/// 2 pi as the double the game uses everywhere.
-constexpr double TWO_PI = 6.283185307179586;
-constexpr double PI = 3.141592653589793;
-/// The smallest positive normal double: keeps atan2 and the soft limits away from 0.
-constexpr double TINY = 2.2250738585072014e-308;
-
-/// Angle reduced to [0, 2 pi) with fmod; a tiny negative angle may give exactly 2 pi.
-double wrapAngle(double a);
-
-class CObject {
+class CObject : public Body {
 public:
     /// Base construction: draws two random numbers, then takes one of four variants
     /// chosen by kind and parent (controller, random rock, copy of parent, default).
     CObject(const CObject* parent, int kind);
     virtual ~CObject() = default;
 
-    CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
 
-    int kind;                   ///< kind code, fixed at construction
-    double x, y;                ///< centre, world units (y up)
-    double vx, vy;              ///< velocity, world units per frame
-    double fx, fy;              ///< push gathered for the next motion step
-    double mass;                ///< positive
-    double heading;             ///< facing, radians in [0, 2 pi)
-    double radius;              ///< world units
-    double spin;                ///< radians per frame
-    int hp, hpMax;              ///< integrity (explosions: frames of life left)
-    int owner;                  ///< player 1 or 2, 0 for none
+    int kind;                       ///< kind code, fixed at construction
+    int hp, hpMax;                  ///< integrity (explosions: frames of life left)
+    int owner;                      ///< player 1 or 2, 0 for none
     std::vector<ObjectWeak> links;  ///< objects this one depends on
+
+    /// A copy of every field, of the object's own class, drawing no random number. Its
+    /// links still point where this object's do.
+    virtual ObjectRef clone() const;
+    /// Hands every field to visitor, the base fields first, in the trace's order.
+    virtual void visitFields(FieldVisitor& visitor);
 
     /// How this object takes a contact with other; 0 means no contact.
     virtual int collisionFlags(const CObject& other) const;
-    /// One frame; true asks the world to remove the object.
-    virtual bool update();
-    /// Reaction to a contact; (dvx, dvy) is this object's own change of velocity.
-    virtual void onImpact(CObject& other, double dvx, double dvy);
+    /// One frame of world; true asks the world to remove the object.
+    virtual bool update(World& world);
+    /// Reaction to a contact in world; (dvx, dvy) is this object's own change of velocity.
+    virtual void onImpact(World& world, CObject& other, double dvx, double dvy);
+    /// What a contact with other leaves in world once both have reacted: the contact
+    /// pass asks the later object of the pair. Nothing, for the base.
+    virtual void contactSound(World& world, const CObject& other) const;
 
+    /// The base reaction to a contact: the integrity the blow costs, truncated.
+    void applyDamage(const CObject& other, double dvx, double dvy);
     void addLink(const ObjectWeak& link);
 
 protected:
+    /// For clone(): every field as it stands, no random draw, no variant.
+    CObject(const CObject&) = default;
+
     void initBody(int kind, int hp, double x, double y, double speed, double radius,
                   double spin, double course, double heading, double mass);
 };

@@ -3,7 +3,7 @@
 namespace {
 std::uint32_t state = 1;
 std::uint64_t draws = 0;
-}
+}  // namespace
 
 void seedGameRand(std::uint32_t s) {
     state = s;
@@ -17,3 +17,10 @@ int gameRand() {
 }
 
 std::uint64_t gameRandDraws() { return draws; }
+
+GameRandState saveGameRand() { return GameRandState{state, draws}; }
+
+void restoreGameRand(const GameRandState& saved) {
+    state = saved.state;
+    draws = saved.draws;
+}

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "physics/contact.h"
+#include "world/contact_rules.h"
 
 World theWorld;
 
@@ -13,7 +14,8 @@ ObjectRef World::lastObject() const {
     return objects.back();
 }
 
-void World::stepWorld() {
+void World::stepWorld(const FrameInput& input) {
+    input_ = input;
     updatePass();      // every object's update, in list order, new ones included
     contactPass();     // every pair once, the later object first
     dependencyPass();  // drop objects whose links have died, until none is left
@@ -22,7 +24,7 @@ void World::stepWorld() {
 void World::updatePass() {
     for (std::size_t i = 0; i < objects.size();) {
         ObjectRef object = objects[i];  // kept alive while update() may append
-        if (object->update()) {
+        if (object->update(*this)) {
             object.reset();
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -40,7 +42,7 @@ void World::contactPass() {
             CObject& later = *objects[l];
             // Most pairs are far apart; the quick look spares them the flag queries
             // and the contact time.
-            if (!apartThisFrame(later, earlier)) resolveContact(later, earlier);
+            if (!apartThisFrame(later, earlier)) resolveContact(*this, later, earlier);
         }
     }
 }

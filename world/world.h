@@ -1,16 +1,18 @@
 #pragma once
 // The world: the playing area and the ordered list of every live object, stepped once
-// per frame in three passes.
+// per frame in three passes with the keys of that frame.
 
 #include <memory>
 #include <vector>
 
+#include "world/frame_input.h"
 #include "world/object.h"
+#include "world/world_size.h"
 
 class World {
 public:
-    static constexpr int width = 640;   ///< world units; never changes
-    static constexpr int height = 480;  ///< world units; never changes
+    static constexpr int width = WORLD_WIDTH;    ///< world units; never changes
+    static constexpr int height = WORLD_HEIGHT;  ///< world units; never changes
 
     /// Live objects in order of creation; the only long-lived owner. Index walks look
     /// up the size afresh, so appends during a pass are reached by that pass.
@@ -21,8 +23,13 @@ public:
     /// The last object of the list, which must not be empty.
     ObjectRef lastObject() const;
 
-    /// One frame: update pass, contact pass, dependency pass.
-    void stepWorld();
+    /// One frame with the keys input holds: update pass, contact pass, dependency pass.
+    void stepWorld(const FrameInput& input);
+    /// The keys of the frame being stepped (after it, of the last one stepped); what the
+    /// controllers fly by.
+    const FrameInput& input() const { return input_; }
+    /// Sets the keys the controllers read, for a caller that updates objects one by one.
+    void setInput(const FrameInput& input) { input_ = input; }
 
     /// True when any of the object's links is empty or expired.
     static bool linksLost(const CObject& object);
@@ -34,6 +41,8 @@ private:
     void contactPass();
     void dependencyPass();
     bool removeLostObjects();
+
+    FrameInput input_;
 };
 
 /// The game's one world.

@@ -36,9 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/keys.h"
+#include "data/datafile_walk.h"
 #include "present/sound_device.h"
-#include "shell/datafile_walk.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
 
@@ -368,8 +367,9 @@ Case makeCase(const std::vector<Seed>& seeds, const std::vector<std::pair<std::s
     FrameOutput output;
     output.sound = &sound;
     // Both players turn, thrust and fire, so every sprite and sample gets used.
-    for (int k : {KEY_W, KEY_A, KEY_H, KEY_UP, KEY_RIGHT, KEY_SPACE}) setKeyHeld(k, true);
-    for (int frame = 0; frame < FRAMES_PLAYED; ++frame) runFrame(session, output);
+    FrameInput keys;
+    for (GameKey k : {GameKey::W, GameKey::A, GameKey::H, GameKey::UP, GameKey::RIGHT, GameKey::SPACE}) keys.set(k, true);
+    for (int frame = 0; frame < FRAMES_PLAYED; ++frame) runFrame(session, keys, output);
     std::exit(0);
 }
 

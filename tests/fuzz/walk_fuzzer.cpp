@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/datafile_walk.h"
+#include "data/datafile_walk.h"
 
 namespace {
 

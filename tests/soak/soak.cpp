@@ -14,7 +14,6 @@
 #include <random>
 #include <string>
 
-#include "entities/keys.h"
 #include "entities/explosion.h"
 #include "present/sound_device.h"
 #include "shell/frame.h"
@@ -23,7 +22,7 @@
 
 namespace {
 
-const int PLAYER_KEYS[] = {KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE};
+constexpr int PLAYER_KEY_COUNT = 10;  // the first ten game keys: both players'
 
 constexpr std::size_t MAX_OBJECTS = 2000;
 
@@ -69,21 +68,22 @@ int main(int argc, char** argv) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> span(1, 120);
     std::bernoulli_distribution press(0.4);
-    int nextChange[KEY_MAX] = {};
+    int nextChange[PLAYER_KEY_COUNT] = {};
+    FrameInput keys;
     std::size_t maxObjects = 0;
     long residentAtTenth = 0, residentPeak = 0;
 
     for (long frame = 1; frame <= frames; ++frame) {
-        for (int code : PLAYER_KEYS) {
-            if (--nextChange[code] <= 0) {
-                setKeyHeld(code, press(random));
-                nextChange[code] = span(random);
+        for (int k = 0; k < PLAYER_KEY_COUNT; ++k) {
+            if (--nextChange[k] <= 0) {
+                keys.set(static_cast<GameKey>(k), press(random));
+                nextChange[k] = span(random);
             }
         }
         // Backspace tapped now and then: held for a frame, then released.
-        setKeyHeld(KEY_BACKSPACE, frame % 997 == 0);
+        keys.set(GameKey::BACKSPACE, frame % 997 == 0);
 
-        runFrame(session, output);
+        runFrame(session, keys, output);
         sound.calls.clear();
 
         maxObjects = std::max(maxObjects, theWorld.objects.size());
@@ -95,10 +95,7 @@ int main(int argc, char** argv) {
             }
         }
         // A new match once both ships are gone, so the whole run keeps fighting.
-        if (session.match.ship1.expired() && session.match.ship2.expired()) {
-            theWorld.objects.clear();
-            session = startSession();
-        }
+        if (session.match.ship1.expired() && session.match.ship2.expired()) resetMatch(session);
         if (frame % 1000 == 0 || frame == frames / 10) {
             if (frame <= frames / 10) residentAtTenth = residentKiB();
             else residentPeak = std::max(residentPeak, residentKiB());

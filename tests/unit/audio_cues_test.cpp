@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "data/entries.h"
 #include "entities/ship.h"
 #include "entities/sound_event.h"
 #include "headless_library.h"
@@ -11,7 +12,6 @@
 #include "present/camera.h"
 #include "present/renderer.h"
 #include "present/sound_device.h"
-#include "shell/globals.h"
 #include "world/world.h"
 
 #include "test_support.h"
@@ -22,7 +22,7 @@ using Calls = std::vector<SoundCall>;
 
 constexpr int THRUST_FREQ = 11025;
 
-SoundCall call(SoundCall::Op op, int voice, int a = 0) { return SoundCall{op, voice, nullptr, a}; }
+SoundCall call(SoundCall::Op op, int voice, int number = 0) { return SoundCall::onVoice(op, voice, number); }
 
 class AudioCueTest : public ::testing::Test {
 protected:
@@ -164,7 +164,7 @@ TEST_F(AudioCueTest, CueSamplesArePlayedOnceAtVolume64AtTheirOwnPitch) {
         const Sound event(c.cue, 320, 240);
         playCue(sound, event, 127);
         if (c.sample) {
-            EXPECT_EQ(sound.calls, (Calls{SoundCall{SoundCall::PLAY_SAMPLE, -1, *c.sample, 64, 127, 1000, 0}}))
+            EXPECT_EQ(sound.calls, (Calls{SoundCall::played(*c.sample, 64, 127, 1000, 0)}))
                 << "cue " << c.cue;
         } else {
             EXPECT_TRUE(sound.calls.empty()) << "cue " << c.cue;
@@ -198,7 +198,7 @@ protected:
 TEST_F(DrawnSoundTest, ShotAtThePictureCentreIsPlayedPannedToTheMiddle) {
     theWorld.addObject(new Sound(CUE_SHOT, 320, 240));
     drawAll(viewOn(320, 240, 640, 480));
-    EXPECT_EQ(sound.calls, (Calls{SoundCall{SoundCall::PLAY_SAMPLE, -1, shotSample, 64, 127, 1000, 0}}));
+    EXPECT_EQ(sound.calls, (Calls{SoundCall::played(shotSample, 64, 127, 1000, 0)}));
 }
 
 TEST_F(DrawnSoundTest, NothingOutOfViewMakesASound) {

@@ -8,6 +8,7 @@
 #include "entities/ship.h"
 #include "entities/sound_event.h"
 #include "physics/contact.h"
+#include "world/contact_rules.h"
 #include "world/object.h"
 #include "world/random.h"
 #include "world/world.h"
@@ -39,10 +40,10 @@ public:
     std::vector<Impact> impacts;
 
     int collisionFlags(const CObject&) const override { return flags; }
-    void onImpact(CObject& other, double dvx, double dvy) override {
+    void onImpact(World& world, CObject& other, double dvx, double dvy) override {
         impacts.push_back({&other, dvx, dvy});
         impactOrder.push_back(this);
-        CObject::onImpact(other, dvx, dvy);
+        CObject::onImpact(world, other, dvx, dvy);
     }
 };
 
@@ -100,7 +101,7 @@ TEST_F(Contacts, TimeToContactCases) {
 TEST_F(Contacts, OverlappingBodiesAreLeftAlone) {
     Disc first(0, 0, 1, 0, 5, 100);
     Disc second(9, 0, -1, 0, 5, 100);
-    resolveContact(first, second);
+    resolveContact(theWorld, first, second);
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(second.x, 9);
     EXPECT_EQ(first.vx, 1);
@@ -126,7 +127,7 @@ TEST_F(Contacts, OnlyTouchesWithinTheFrameAreResolved) {
         SCOPED_TRACE(c.name);
         Disc first(0, 0, 0, 0, 5, 100);
         Disc second(c.x2, 0, c.vx2, 0, 5, 100);
-        resolveContact(first, second);
+        resolveContact(theWorld, first, second);
         EXPECT_EQ(!second.impacts.empty(), c.resolved);
         EXPECT_EQ(second.vx != c.vx2, c.resolved);
     }
@@ -135,7 +136,7 @@ TEST_F(Contacts, OnlyTouchesWithinTheFrameAreResolved) {
 TEST_F(Contacts, EqualMassesHeadOnExchangeVelocitiesAtTheMomentOfTouch) {
     Disc first(0, 0, 1, 0, 5, 100);
     Disc second(10.5, 0, -1, 0, 5, 100);  // touch after 0.25 frames
-    resolveContact(first, second);
+    resolveContact(theWorld, first, second);
     EXPECT_NEAR(first.x, 0.25, 1e-12);
     EXPECT_NEAR(second.x, 10.25, 1e-12);
     EXPECT_NEAR(first.vx, -1, 1e-12);
@@ -200,7 +201,7 @@ TEST(ContactDamage, LossIsRootOfOtherRadiusTimesOwnChangeTruncated) {
         body.hp = c.hp;
         body.hpMax = 100;
         other.radius = c.otherRadius;
-        applyDamage(body, other, c.dvx, c.dvy);
+        body.applyDamage(other, c.dvx, c.dvy);
         EXPECT_EQ(body.hp, c.after);
         EXPECT_EQ(body.hpMax, 100);
     }
@@ -210,7 +211,7 @@ TEST_F(Contacts, ImpactSpinUsesTheOtherBodysVelocityBeforeTheContact) {
     // Touching now (distance 10 = 5 + 5) and approaching, so t = 0 and n = (-0.6, -0.8).
     Disc first(0, 0, 0.2, 0.1, 5, 100);
     Disc second(6, 8, -1, -0.5, 5, 50);
-    resolveContact(first, second);
+    resolveContact(theWorld, first, second);
     // second: spin -= (u1 x n) / m2 with u1 = (0.2, 0.1); first: with u2 = (-1, -0.5).
     EXPECT_NEAR(second.spin, -(0.2 * -0.8 - 0.1 * -0.6) / 50, 1e-15);
     EXPECT_NEAR(first.spin, -((-1) * -0.8 - (-0.5) * -0.6) / 100, 1e-15);
@@ -219,7 +220,7 @@ TEST_F(Contacts, ImpactSpinUsesTheOtherBodysVelocityBeforeTheContact) {
 TEST_F(Contacts, EachSideIsNotifiedOfItsOwnChangeSecondFirst) {
     Disc first(0, 0, 1, 0, 5, 100);
     Disc second(12, 0, -1, 0, 5, 300);
-    resolveContact(first, second);
+    resolveContact(theWorld, first, second);
     ASSERT_EQ(impactOrder.size(), 2u);
     EXPECT_EQ(impactOrder[0], &second);
     EXPECT_EQ(impactOrder[1], &first);
@@ -237,7 +238,7 @@ TEST_F(Contacts, EachSideIsNotifiedOfItsOwnChangeSecondFirst) {
 TEST_F(Contacts, SideWithoutBounceKeepsItsVelocityAndIsNotNotified) {
     Disc first(0, 0, 1, 0, 5, 100, CONTACT_BOUNCE | CONTACT_NOTIFY);
     Disc second(12, 0, -1, 0, 5, 100, 0);
-    resolveContact(first, second);
+    resolveContact(theWorld, first, second);
     EXPECT_NEAR(second.x, 11, 1e-12) << "still moved to the moment of touch";
     EXPECT_EQ(second.vx, -1);
     EXPECT_EQ(second.vy, 0);
@@ -250,7 +251,7 @@ TEST_F(Contacts, SideWithoutBounceKeepsItsVelocityAndIsNotNotified) {
     // Bounce without notify: velocity changes, no reaction, no damage.
     Disc bouncer(0, 0, 1, 0, 5, 100, CONTACT_BOUNCE);
     Disc target(12, 0, -1, 0, 5, 100, CONTACT_BOUNCE);
-    resolveContact(bouncer, target);
+    resolveContact(theWorld, bouncer, target);
     EXPECT_NEAR(bouncer.vx, -1, 1e-12);
     EXPECT_TRUE(bouncer.impacts.empty());
     EXPECT_EQ(bouncer.hp, 100);
@@ -259,7 +260,7 @@ TEST_F(Contacts, SideWithoutBounceKeepsItsVelocityAndIsNotNotified) {
 TEST_F(Contacts, BodiesWithoutFlagsAreNeverTouched) {
     Disc first(0, 0, 1, 0, 5, 100, 0);
     Disc second(12, 0, -1, 0, 5, 100, 0);
-    resolveContact(first, second);
+    resolveContact(theWorld, first, second);
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(second.x, 12);
     EXPECT_EQ(first.vx, 1);
@@ -274,7 +275,7 @@ TEST_F(Contacts, ShipAndRockRaiseOneImpactSoundAtTheMidpoint) {
     ship.vx = 1;
     Rock* rock = smallRock(114, 50, -1, 0);  // reach 10 + 2.8 = 12.8, touch after 0.6 frames
     ObjectRef rockRef(rock);
-    resolveContact(*rock, ship);
+    resolveContact(theWorld, *rock, ship);
     EXPECT_NEAR(ship.x, 100.6, 1e-12);
     EXPECT_NEAR(rock->x, 113.4, 1e-12);
     ASSERT_EQ(theWorld.objects.size(), 1u);
@@ -303,7 +304,7 @@ TEST_F(Contacts, SoundLandsBetweenTheCentresAsTheyAreAfterAShedding) {
         if (gameRand() != 0) break;
     }
     seedGameRand(seed);
-    resolveContact(*rock, ship);
+    resolveContact(theWorld, *rock, ship);
     ASSERT_EQ(theWorld.objects.size(), 2u);
     EXPECT_EQ(theWorld.objects[0]->kind, KIND_ROCK) << "the fragment comes before the sound";
     auto sound = castObject<Sound>(theWorld.objects[1]);
@@ -317,7 +318,7 @@ TEST_F(Contacts, RockAgainstRockMakesNoSound) {
     Rock* a = smallRock(0, 0, 1, 0);
     Rock* b = smallRock(7, 0, -1, 0);  // reach 5.6, touch after 0.7 frames
     ObjectRef ra(a), rb(b);
-    resolveContact(*b, *a);
+    resolveContact(theWorld, *b, *a);
     EXPECT_NEAR(a->vx, -1, 1e-12) << "bounced";
     EXPECT_LT(a->hp, 16) << "damaged";
     EXPECT_LT(b->hp, 16);
@@ -330,13 +331,13 @@ TEST_F(Contacts, ImpactSoundOfTheContactPassWaitsForTheNextFrame) {
     theWorld.addObject(ship);
     // After both move in the update pass they are 0.52 apart and close at 1.98.
     theWorld.addObject(smallRock(100 + 12.8 + 2.5, 50, -1, 0));
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     ASSERT_EQ(theWorld.objects.size(), 3u);
     auto sound = castObject<Sound>(theWorld.objects[2]);
     ASSERT_TRUE(sound);
     EXPECT_FALSE(sound->played);
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_TRUE(sound->played);
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     for (const ObjectRef& o : theWorld.objects) EXPECT_NE(o, sound);
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "headless_library.h"
-#include "shell/datafile_walk.h"
-#include "shell/game_data.h"
+#include "data/datafile_walk.h"
+#include "data/game_data.h"
 
 // Data files are built here byte by byte, in the format the library's documentation
 // gives: big-endian numbers, "prop" properties, each object as type, two sizes, data.

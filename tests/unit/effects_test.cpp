@@ -9,6 +9,7 @@
 #include "entities/ship.h"
 #include "entities/sound_event.h"
 #include "physics/contact.h"
+#include "world/contact_rules.h"
 #include "world/object.h"
 #include "world/random.h"
 #include "world/world.h"
@@ -58,7 +59,7 @@ TEST_F(Effects, ShipExplosionGrowsHoldsThenHalves) {
     const double growth[] = {1.5, 2.25, 3.375, 5.0625, 7.59375, 11.390625, 17.0859375, 25.62890625};
     for (int u = 1; u <= 30; ++u) {
         SCOPED_TRACE(u);
-        ASSERT_FALSE(e.update());
+        ASSERT_FALSE(e.update(theWorld));
         EXPECT_EQ(e.hp, 30 - u);
         double expected;
         if (u <= 8) {
@@ -79,7 +80,7 @@ TEST_F(Effects, ExplosionOfTheSmallestFragmentStopsAfterFourSteps) {
     Explosion e(fragment);
     const double expected[] = {1.5, 2.25, 3.375, 5.0625, 5.0625, 5.0625};
     for (double r : expected) {
-        e.update();
+        e.update(theWorld);
         EXPECT_EQ(e.radius, r);
     }
 }
@@ -90,20 +91,20 @@ TEST_F(Effects, ExplosionDriftsAndIsRemovedAtItsThirtyFirstUpdateUnmoved) {
     body.vx = 1;
     body.radius = 10;
     Explosion e(body);
-    e.update();
+    e.update(theWorld);
     EXPECT_NEAR(e.x, 0.99, 1e-15) << "it moves like any body";
-    for (int u = 2; u <= 30; ++u) ASSERT_FALSE(e.update());
+    for (int u = 2; u <= 30; ++u) ASSERT_FALSE(e.update(theWorld));
     const double x = e.x;
-    EXPECT_TRUE(e.update());
+    EXPECT_TRUE(e.update(theWorld));
     EXPECT_EQ(e.hp, -1);
     EXPECT_EQ(e.x, x);
 
     theWorld.addObject(new Explosion(body));
     for (int frame = 1; frame <= 30; ++frame) {
-        theWorld.stepWorld();
+        theWorld.stepWorld({});
         ASSERT_EQ(theWorld.objects.size(), 1u) << "frame " << frame;
     }
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_TRUE(theWorld.objects.empty());
 }
 
@@ -130,9 +131,9 @@ TEST_F(Effects, SoundIsADefaultObjectAtItsPlace) {
 TEST_F(Effects, SoundLivesTwoUpdatesWithoutMoving) {
     Sound s(CUE_IMPACT, 5, 6);
     s.vx = 3;  // even if something gave it motion, it does not move
-    EXPECT_FALSE(s.update());
+    EXPECT_FALSE(s.update(theWorld));
     EXPECT_TRUE(s.played);
-    EXPECT_TRUE(s.update());
+    EXPECT_TRUE(s.update(theWorld));
     EXPECT_EQ(s.x, 5);
     EXPECT_EQ(s.y, 6);
 }
@@ -177,8 +178,8 @@ TEST_F(Effects, ExplosionsAndSoundsNeverTakePartInContacts) {
             const Body b0 = snapshot(*body), e0 = snapshot(*effect);
             ASSERT_GE(timeToContact(*body, *effect), 0);
             ASSERT_LE(timeToContact(*body, *effect), 1);
-            resolveContact(*body, *effect);
-            resolveContact(*effect, *body);
+            resolveContact(theWorld, *body, *effect);
+            resolveContact(theWorld, *effect, *body);
             EXPECT_TRUE(same(snapshot(*body), b0));
             EXPECT_TRUE(same(snapshot(*effect), e0));
             EXPECT_TRUE(theWorld.objects.empty());

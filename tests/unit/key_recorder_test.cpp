@@ -10,32 +10,9 @@
 #include <vector>
 
 #include "shell/key_recorder.h"
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 
 namespace {
-
-// The library's key codes the script reader gives, as game keys.
-FrameInput inputOf(const std::vector<int>& codes) {
-    FrameInput input;
-    for (int code : codes) {
-        switch (code) {
-        case 23: input.set(GameKey::W, true); break;
-        case 19: input.set(GameKey::S, true); break;
-        case 1: input.set(GameKey::A, true); break;
-        case 4: input.set(GameKey::D, true); break;
-        case 8: input.set(GameKey::H, true); break;
-        case 84: input.set(GameKey::UP, true); break;
-        case 85: input.set(GameKey::DOWN, true); break;
-        case 82: input.set(GameKey::LEFT, true); break;
-        case 83: input.set(GameKey::RIGHT, true); break;
-        case 75: input.set(GameKey::SPACE, true); break;
-        case 63: input.set(GameKey::BACKSPACE, true); break;
-        case 59: input.set(GameKey::ESC, true); break;
-        default: ADD_FAILURE() << "key code " << code;
-        }
-    }
-    return input;
-}
 
 FrameInput keys(std::initializer_list<GameKey> held) {
     FrameInput input;
@@ -65,7 +42,7 @@ protected:
         std::string error;
         EXPECT_TRUE(script.parse(in, error, path)) << error;
         std::vector<FrameInput> frames;
-        for (std::int64_t f = 1; f <= script.frames(); ++f) frames.push_back(inputOf(script.keysOf(f)));
+        for (std::int64_t f = 1; f <= script.frames(); ++f) frames.push_back(script.inputOf(f));
         return frames;
     }
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <allegro.h>
-
 #include <memory>
 
 #include "entities/explosion.h"
-#include "entities/keys.h"
 #include "entities/kinput.h"
 #include "entities/ship.h"
 #include "headless_library.h"
+#include "shell/key_script.h"
 #include "shell/match_setup.h"
 #include "world/random.h"
 #include "world/world.h"
+
+#include "test_support.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ class KinputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         theWorld.objects.clear();
-        releaseAllKeys();
+        theWorld.setInput(FrameInput{});
         seedGameRand(7942);
         nextControllerX = 4;
     }
     void TearDown() override {
         theWorld.objects.clear();
-        releaseAllKeys();
+        theWorld.setInput(FrameInput{});
         nextControllerX = 4;
     }
 
@@ -33,7 +33,7 @@ protected:
     std::shared_ptr<Ship> addFlownShip() {
         theWorld.addObject(new Ship(1, 213, 240, 0));
         const std::shared_ptr<Ship> ship = castObject<Ship>(theWorld.lastObject());
-        theWorld.addObject(new kinput(KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, theWorld.lastObject()));
+        theWorld.addObject(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.lastObject()));
         controller = castObject<kinput>(theWorld.lastObject());
         return ship;
     }
@@ -56,9 +56,8 @@ TEST_F(KinputTest, IsAControllerLinkedToItsShip) {
 TEST_F(KinputTest, BothThrustKeysThrustForwardThenBack) {
     const std::shared_ptr<Ship> ship = addFlownShip();
     ship->spin = 0.02;
-    setKeyHeld(KEY_W, true);
-    setKeyHeld(KEY_S, true);
-    EXPECT_FALSE(controller->update());
+    theWorld.setInput(held({GameKey::W, GameKey::S}));
+    EXPECT_FALSE(controller->update(theWorld));
     EXPECT_EQ(ship->energy, 990);
     EXPECT_DOUBLE_EQ(ship->spin, 0.02 * 0.9 * 0.9);
     EXPECT_TRUE(ship->thrusting);
@@ -77,9 +76,11 @@ TEST_F(KinputTest, TheLeftKeyWinsOverTheRightKey) {
     for (const Case& c : cases) {
         theWorld.objects.clear();
         const std::shared_ptr<Ship> ship = addFlownShip();
-        setKeyHeld(KEY_A, c.left);
-        setKeyHeld(KEY_D, c.right);
-        controller->update();
+        FrameInput keys;
+        keys.set(GameKey::A, c.left);
+        keys.set(GameKey::D, c.right);
+        theWorld.setInput(keys);
+        controller->update(theWorld);
         EXPECT_DOUBLE_EQ(ship->spin, c.spin) << "left " << c.left << " right " << c.right;
     }
 }
@@ -93,9 +94,11 @@ TEST_F(KinputTest, ThrustingIsClearedOnlyWhenNeitherThrustKeyIsHeld) {
         theWorld.objects.clear();
         const std::shared_ptr<Ship> ship = addFlownShip();
         ship->thrusting = true;
-        setKeyHeld(KEY_W, c.thrust);
-        setKeyHeld(KEY_S, c.reverse);
-        controller->update();
+        FrameInput keys;
+        keys.set(GameKey::W, c.thrust);
+        keys.set(GameKey::S, c.reverse);
+        theWorld.setInput(keys);
+        controller->update(theWorld);
         EXPECT_EQ(ship->thrusting, c.thrusting) << "thrust " << c.thrust << " reverse " << c.reverse;
     }
 }
@@ -107,7 +110,7 @@ TEST_F(KinputTest, NoKeyLeavesTheShipAsItIs) {
     ship->vy = -0.5;
     ship->spin = 0.01;
     ship->energy = 640;
-    EXPECT_FALSE(controller->update());
+    EXPECT_FALSE(controller->update(theWorld));
     EXPECT_FALSE(ship->thrusting);
     EXPECT_EQ(ship->vx, 1.5);
     EXPECT_EQ(ship->vy, -0.5);
@@ -123,9 +126,7 @@ TEST_F(KinputTest, LeavesInThePassInWhichItsShipExplodesAndFliesNothing) {
     ship.lock()->hp = 0;
     const std::weak_ptr<kinput> weakController = controller;
     controller.reset();
-    for (int code : {KEY_W, KEY_S, KEY_A, KEY_D, KEY_H}) setKeyHeld(code, true);
-
-    theWorld.stepWorld();
+    theWorld.stepWorld(held({GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H}));
     EXPECT_TRUE(ship.expired());
     EXPECT_TRUE(weakController.expired());
     // Only the explosion is left: no shot, no shot sound.
@@ -136,23 +137,21 @@ TEST_F(KinputTest, LeavesInThePassInWhichItsShipExplodesAndFliesNothing) {
 TEST_F(KinputTest, UpdateAsksForRemovalOnceTheShipIsGone) {
     addFlownShip();
     theWorld.objects.erase(theWorld.objects.begin());
-    setKeyHeld(KEY_H, true);
-    EXPECT_TRUE(controller->update());
+    theWorld.setInput(held({GameKey::H}));
+    EXPECT_TRUE(controller->update(theWorld));
     EXPECT_EQ(theWorld.objects.size(), 1u);  // nothing fired
 }
 
 TEST_F(KinputTest, EachPlayerReactsOnlyToItsOwnFiveKeys) {
-    useHeadlessLibrary();  // the starfield of the set-up asks for colours
+    useHeadlessLibrary();
     const Match match = setUpMatch();
     const std::shared_ptr<Ship> ships[2] = {match.ship1.lock(), match.ship2.lock()};
     CObject* controllers[2] = {theWorld.objects[2].get(), theWorld.objects[4].get()};
-    const int ownKeys[2][5] = {{KEY_W, KEY_S, KEY_A, KEY_D, KEY_H},
-                               {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE}};
     const std::size_t opening = theWorld.objects.size();
 
-    for (int code = 1; code < KEY_MAX; ++code) {
-        releaseAllKeys();
-        setKeyHeld(code, true);
+    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+        const GameKey key = static_cast<GameKey>(k);
+        theWorld.setInput(held({key}));
         for (int p = 0; p < 2; ++p) {
             Ship& ship = *ships[p];
             ship.vx = ship.vy = ship.spin = 0;
@@ -160,11 +159,11 @@ TEST_F(KinputTest, EachPlayerReactsOnlyToItsOwnFiveKeys) {
             ship.cooldown = 0;
             ship.thrusting = false;
             theWorld.objects.resize(opening);
-            controllers[p]->update();
+            controllers[p]->update(theWorld);
             const bool reacted = ship.thrusting || ship.spin != 0 || theWorld.objects.size() != opening;
-            bool own = false;
-            for (int k : ownKeys[p]) own = own || k == code;
-            EXPECT_EQ(reacted, own) << "player " << p + 1 << " key " << code;
+            // W S A D H are player 1's, the next five player 2's, the last two nobody's.
+            const bool own = p == 0 ? k < 5 : (k >= 5 && k < 10);
+            EXPECT_EQ(reacted, own) << "player " << p + 1 << " key " << scriptKeyName(key);
         }
     }
     theWorld.objects.resize(opening);

@@ -9,6 +9,7 @@
 #include "entities/ship.h"
 #include "entities/starfield.h"
 #include "headless_library.h"
+#include "shell/keyboard_input.h"
 #include "shell/match_setup.h"
 #include "world/random.h"
 #include "world/world.h"
@@ -67,17 +68,23 @@ TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
     EXPECT_EQ(match.ship1.lock(), ship1);
     EXPECT_EQ(match.ship2.lock(), ship2);
 
-    // Each controller follows its ship and holds the keys of the key table.
+    // Each controller follows its ship and holds the keys of the key table: as the
+    // keyboard reads them, the library's codes of the table.
     const std::shared_ptr<kinput> pilot1 = castObject<kinput>(theWorld.objects[2]);
     const std::shared_ptr<kinput> pilot2 = castObject<kinput>(theWorld.objects[4]);
     ASSERT_TRUE(pilot1);
     ASSERT_TRUE(pilot2);
     EXPECT_EQ(pilot1->links.at(0).lock(), ship1);
     EXPECT_EQ(pilot2->links.at(0).lock(), ship2);
-    const int keys1[] = {pilot1->keyThrust, pilot1->keyReverse, pilot1->keyLeft, pilot1->keyRight, pilot1->keyFire};
-    const int keys2[] = {pilot2->keyThrust, pilot2->keyReverse, pilot2->keyLeft, pilot2->keyRight, pilot2->keyFire};
-    EXPECT_EQ(std::vector<int>(keys1, keys1 + 5), (std::vector<int>{23, 19, 1, 4, 8}));
-    EXPECT_EQ(std::vector<int>(keys2, keys2 + 5), (std::vector<int>{84, 85, 82, 83, 75}));
+    auto codes = [](const kinput& pilot) {
+        std::vector<int> out;
+        for (GameKey k : {pilot.keyThrust, pilot.keyReverse, pilot.keyLeft, pilot.keyRight, pilot.keyFire}) {
+            out.push_back(libraryKeyCode(k));
+        }
+        return out;
+    };
+    EXPECT_EQ(codes(*pilot1), (std::vector<int>{23, 19, 1, 4, 8}));
+    EXPECT_EQ(codes(*pilot2), (std::vector<int>{84, 85, 82, 83, 75}));
 
     const std::shared_ptr<Rock> rock = castObject<Rock>(theWorld.objects[5]);
     ASSERT_TRUE(rock);

@@ -2,32 +2,31 @@
 
 #include <cmath>
 
+#include "physics/angle.h"
+#include "physics/body.h"
 #include "physics/motion.h"
-#include "world/object.h"
 
 namespace {
 
-struct Body : CObject {
-    Body(double x_, double y_, double vx_, double vy_, double fx_, double fy_, double mass_)
-        : CObject(nullptr, KIND_SHIP) {
-        x = x_;
-        y = y_;
-        vx = vx_;
-        vy = vy_;
-        fx = fx_;
-        fy = fy_;
-        mass = mass_;
-        spin = 0;
-        heading = 0;
-    }
-};
+/// A plain body at (x, y) moving at (vx, vy) with the push (fx, fy), facing 0, no spin.
+Body body(double x, double y, double vx, double vy, double fx, double fy, double mass) {
+    Body b;
+    b.x = x;
+    b.y = y;
+    b.vx = vx;
+    b.vy = vy;
+    b.fx = fx;
+    b.fy = fy;
+    b.mass = mass;
+    return b;
+}
 
-double speedOf(const CObject& b) { return std::sqrt(b.vx * b.vx + b.vy * b.vy); }
+double speedOf(const Body& b) { return std::sqrt(b.vx * b.vx + b.vy * b.vy); }
 
 }  // namespace
 
 TEST(Motion, PushFromRestIsAppliedInFullAndCleared) {
-    Body b(10, 20, 0, 0, 300, 0, 50);
+    Body b = body(10, 20, 0, 0, 300, 0, 50);
     integrateMotion(b);
     // a = 6, k = 1, then 1 % damping.
     EXPECT_NEAR(b.vx, 5.94, 1e-12);
@@ -39,7 +38,7 @@ TEST(Motion, PushFromRestIsAppliedInFullAndCleared) {
 }
 
 TEST(Motion, PushBelowTheLimitIsScaledBySpeedBeforeIt) {
-    Body b(0, 0, 2, 0, 600, 0, 100);  // a = 6 along the motion
+    Body b = body(0, 0, 2, 0, 600, 0, 100);  // a = 6 along the motion
     integrateMotion(b);
     // k = 1 - 4 / 16 = 0.75
     EXPECT_NEAR(b.vx, (2 + 6 * std::sqrt(0.75)) * 0.99, 1e-12);
@@ -48,7 +47,7 @@ TEST(Motion, PushBelowTheLimitIsScaledBySpeedBeforeIt) {
 }
 
 TEST(Motion, DirectionIsThatOfTheUnlimitedPush) {
-    Body b(0, 0, 1, 0, 0, 100, 100);  // a = (0, 1), k = 1 - 1/16
+    Body b = body(0, 0, 1, 0, 0, 100, 100);  // a = (0, 1), k = 1 - 1/16
     integrateMotion(b);
     EXPECT_NEAR(speedOf(b), 0.99 * std::sqrt(1 + (1 - 0.0625)), 1e-12);
     EXPECT_NEAR(std::atan2(b.vy, b.vx), std::atan2(1.0, 1.0), 1e-12) << "along (1, 1), not (1, 0.97)";
@@ -56,7 +55,7 @@ TEST(Motion, DirectionIsThatOfTheUnlimitedPush) {
 
 TEST(Motion, PushThatOnlyTurnsIsNotLimited) {
     // |v| = |w| = 2.5: the speed would not rise, so the push is used in full.
-    Body b(0, 0, 0, 2.5, 150, -50, 100);
+    Body b = body(0, 0, 0, 2.5, 150, -50, 100);
     integrateMotion(b);
     EXPECT_NEAR(b.vx, 1.5 * 0.99, 1e-12);
     EXPECT_NEAR(b.vy, 2 * 0.99, 1e-12);
@@ -65,7 +64,7 @@ TEST(Motion, PushThatOnlyTurnsIsNotLimited) {
 TEST(Motion, AtOrAboveTheLimitASidewaysPushOnlyTurns) {
     for (double speed : {4.0, 5.0, 9.0}) {
         SCOPED_TRACE(speed);
-        Body b(0, 0, speed, 0, 0, 300, 100);  // a = (0, 3)
+        Body b = body(0, 0, speed, 0, 0, 300, 100);  // a = (0, 3)
         integrateMotion(b);
         EXPECT_NEAR(speedOf(b), 0.99 * speed, 1e-12);
         EXPECT_NEAR(std::atan2(b.vy, b.vx), std::atan2(3.0, speed), 1e-12);
@@ -79,14 +78,14 @@ TEST(Motion, PushAgainstTheMotionIsAppliedInFull) {
     };
     for (const Case c : {Case{3, -1}, Case{5, -2}, Case{9, -8}}) {
         SCOPED_TRACE(c.v);
-        Body b(0, 0, c.v, 0, c.a * 100, 0, 100);
+        Body b = body(0, 0, c.v, 0, c.a * 100, 0, 100);
         integrateMotion(b);
         EXPECT_NEAR(b.vx, (c.v + c.a) * 0.99, 1e-12);
     }
 }
 
 TEST(Motion, PushCancellingTheVelocityLeavesRest) {
-    Body b(7, 8, 1, -2, -100, 200, 100);
+    Body b = body(7, 8, 1, -2, -100, 200, 100);
     b.spin = 0;
     integrateMotion(b);
     EXPECT_EQ(b.vx, 0);
@@ -96,7 +95,7 @@ TEST(Motion, PushCancellingTheVelocityLeavesRest) {
 }
 
 TEST(Motion, WithoutPushVelocityAndSpinDampByOnePercent) {
-    Body b(1, 1, 3, 4, 0, 0, 100);
+    Body b = body(1, 1, 3, 4, 0, 0, 100);
     b.spin = 0.5;
     b.heading = 1;
     integrateMotion(b);
@@ -107,7 +106,7 @@ TEST(Motion, WithoutPushVelocityAndSpinDampByOnePercent) {
     EXPECT_NEAR(b.spin, 0.495, 1e-15);
     EXPECT_NEAR(b.heading, 1.495, 1e-15) << "turned by the damped spin";
 
-    Body rest(5, 6, 0, 0, 0, 0, 100);
+    Body rest = body(5, 6, 0, 0, 0, 0, 100);
     rest.spin = 0.2;
     integrateMotion(rest);
     EXPECT_EQ(rest.x, 5);
@@ -116,7 +115,7 @@ TEST(Motion, WithoutPushVelocityAndSpinDampByOnePercent) {
 }
 
 TEST(Motion, HeadingStaysInOneTurnWhateverTheSpin) {
-    Body b(0, 0, 0, 0, 0, 0, 100);
+    Body b = body(0, 0, 0, 0, 0, 0, 100);
     b.heading = 0.01;
     b.spin = -0.02;
     integrateMotion(b);

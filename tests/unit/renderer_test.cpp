@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/entries.h"
 #include "entities/explosion.h"
 #include "entities/kinput.h"
 #include "entities/rock.h"
@@ -15,7 +16,6 @@
 #include "present/audio_cues.h"
 #include "present/renderer.h"
 #include "present/sound_device.h"
-#include "shell/globals.h"
 #include "world/world.h"
 
 #include "test_support.h"
@@ -35,7 +35,6 @@ protected:
         useHeadlessLibrary();
         theWorld.objects.clear();
         engineVoice1 = engineVoice2 = -1;
-        debugOverlay = false;
         nextControllerX = 4;
         saved = {shipSprite1, shipSprite2, rockSprite, explosionSprite};
         savedThrust = thrustSample;
@@ -46,12 +45,11 @@ protected:
         explosionSprite = blankSprite(64, 48);
         picture = create_bitmap(640, 480);
         clear_bitmap(picture);
-        canvas = Canvas{picture, &sound, &drawn};
+        canvas = Canvas{picture, &sound, &drawn, false, makeStarShades()};
     }
     void TearDown() override {
         theWorld.objects.clear();
         engineVoice1 = engineVoice2 = -1;
-        debugOverlay = false;
         nextControllerX = 4;
         for (BITMAP* sprite : {shipSprite1, shipSprite2, rockSprite, explosionSprite}) {
             if (sprite) destroy_bitmap(sprite);
@@ -129,7 +127,7 @@ TEST_F(RendererTest, ThrustingShipIsPannedByItsPlaceInThePicture) {
     sound.nextVoice = 3;
     draw(fullView, ship);
     ASSERT_FALSE(sound.calls.empty());
-    const SoundCall expectedPan{SoundCall::SET_PAN, 3, nullptr, 39};
+    const SoundCall expectedPan = SoundCall::onVoice(SoundCall::SET_PAN, 3, 39);
     EXPECT_EQ(sound.calls[sound.calls.size() - 2], expectedPan);
 }
 
@@ -220,7 +218,7 @@ TEST_F(RendererTest, StarfieldIsDrawnEvenWhenItsCentreIsOutOfView) {
 }
 
 TEST_F(RendererTest, OverlayShowsCircleIntegrityArcLeadLineAndMarks) {
-    debugOverlay = true;
+    canvas.overlay = true;
     Ship& ship = add(new Ship(1, 100, 200, 0.5));
     ship.vx = 1;
     ship.vy = 2;
@@ -238,7 +236,7 @@ TEST_F(RendererTest, OverlayShowsCircleIntegrityArcLeadLineAndMarks) {
 }
 
 TEST_F(RendererTest, OverlayArcAtHalfIntegrityCoversOnlyTheLowerHalf) {
-    debugOverlay = true;
+    canvas.overlay = true;
     Ship& ship = add(new Ship(1, 100, 200, 0));
     ship.hp = 50;
     draw(fullView, ship);
@@ -248,8 +246,8 @@ TEST_F(RendererTest, OverlayArcAtHalfIntegrityCoversOnlyTheLowerHalf) {
 
 TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) {
     add(new Ship(1, 300, 300, 0));
-    kinput& first = add(new kinput(KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, theWorld.lastObject()));
-    kinput& second = add(new kinput(KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, theWorld.objects[0]));
+    kinput& first = add(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.lastObject()));
+    kinput& second = add(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.objects[0]));
     EXPECT_EQ(first.x, 4);
     EXPECT_EQ(second.x, 16);
 
@@ -257,7 +255,7 @@ TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) 
     draw(fullView, second);
     EXPECT_EQ(pixelsSet(), 0);  // no sprite, no overlay without the flag
 
-    debugOverlay = true;
+    canvas.overlay = true;
     draw(fullView, first);
     draw(fullView, second);
     EXPECT_TRUE(drawn.empty());
@@ -270,7 +268,7 @@ TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) 
 }
 
 TEST_F(RendererTest, NoOverlayForAnObjectWithoutRadius) {
-    debugOverlay = true;
+    canvas.overlay = true;
     Sound& event = add(new Sound(CUE_IMPACT, 300, 200));
     event.radius = 0;
     Ship& ship = add(new Ship(1, 100, 200, 0));

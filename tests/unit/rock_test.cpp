@@ -156,7 +156,7 @@ TEST_F(Rocks, LightRocksDrawNothingWhenHit) {
         std::unique_ptr<Rock> rock = rockOfMass(c.mass);
         rock->hp = 3;  // hit hard: a heavier one would be likely to shed
         seedGameRand(1);
-        rock->onImpact(other, 2, 0);
+        rock->onImpact(theWorld, other, 2, 0);
         if (c.draws == 0) {
             EXPECT_EQ(gameRandDraws(), 0u);
             EXPECT_EQ(rock->hp, 1) << "damage sqrt(1) * 2, and nothing else";
@@ -196,7 +196,7 @@ TEST_F(Rocks, SheddingChanceIsOneLessTheSquaredIntegrity) {
         rock->hp = c.hp;
         rock->hpMax = c.hpMax;
         seedGameRand(seedWithDraw(0, c.draw));
-        rock->onImpact(other, c.dv, 0);
+        rock->onImpact(theWorld, other, c.dv, 0);
         EXPECT_EQ(theWorld.objects.size(), c.sheds ? 1u : 0u);
         EXPECT_EQ(gameRandDraws(), c.sheds ? 7u : 1u) << "u, then the fragment's six";
     }
@@ -209,7 +209,7 @@ TEST_F(Rocks, FreshShotShedsAFragmentOfUpToAQuarterOfItsMass) {
     CObject other(nullptr, KIND_SHIP);
     const std::uint32_t seed = seedWithDraw(0, 32767);
     const std::vector<int> r = peekDraws(seed, 4);  // u, the fragment's base two, f
-    shot->onImpact(other, 0, 0);
+    shot->onImpact(theWorld, other, 0, 0);
     ASSERT_EQ(theWorld.objects.size(), 1u);
     const CObject& fragment = *theWorld.objects[0];
     const double mn = fraction(r[3]) * (25 - 8) + 8;
@@ -227,7 +227,7 @@ TEST_F(Rocks, RockOutOfIntegrityExplodesAtItsNextUpdateWithoutMoving) {
     rock->vx = 1;
     rock->vy = 2;
     rock->hp = 0;
-    EXPECT_TRUE(rock->update());
+    EXPECT_TRUE(rock->update(theWorld));
     EXPECT_EQ(rock->x, 10);
     EXPECT_EQ(rock->y, 20);
     ASSERT_EQ(theWorld.objects.size(), 1u);
@@ -239,7 +239,7 @@ TEST_F(Rocks, RockOutOfIntegrityExplodesAtItsNextUpdateWithoutMoving) {
 
     theWorld.objects.clear();
     rock->hp = 1;
-    EXPECT_FALSE(rock->update());
+    EXPECT_FALSE(rock->update(theWorld));
     EXPECT_NEAR(rock->x, 10.99, 1e-12);
     EXPECT_TRUE(theWorld.objects.empty());
 }
@@ -247,7 +247,7 @@ TEST_F(Rocks, RockOutOfIntegrityExplodesAtItsNextUpdateWithoutMoving) {
 TEST_F(Rocks, DeadRockInTheWorldLeavesItsExplosionInTheSamePass) {
     theWorld.addObject(rockOfMass(100).release());
     theWorld.objects[0]->hp = -5;
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     ASSERT_EQ(theWorld.objects.size(), 1u);
     auto explosion = castObject<Explosion>(theWorld.objects[0]);
     ASSERT_TRUE(explosion);
@@ -298,7 +298,7 @@ TEST_F(Rocks, ShotStartsAsACopyOfItsShipWithAPushAlongTheHeading) {
 TEST_F(Rocks, ShotFromAShipAtRestLeavesAt594AlongTheHeading) {
     Ship ship(2, 50, 60, 2.5);
     std::unique_ptr<Rock> shot(makeShot(ship));
-    EXPECT_FALSE(shot->update());
+    EXPECT_FALSE(shot->update(theWorld));
     EXPECT_NEAR(std::sqrt(shot->vx * shot->vx + shot->vy * shot->vy), 5.94, 1e-12);
     EXPECT_NEAR(std::atan2(shot->vy, shot->vx), 2.5, 1e-12);
     EXPECT_NEAR(shot->x, 50 + 5.94 * std::cos(2.5), 1e-12);

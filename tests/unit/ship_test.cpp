@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "entities/explosion.h"
-#include "entities/keys.h"
 #include "entities/kinput.h"
 #include "entities/rock.h"
 #include "entities/ship.h"
@@ -29,13 +28,9 @@ class ShipTest : public ::testing::Test {
 protected:
     void SetUp() override {
         theWorld.objects.clear();
-        releaseAllKeys();
         seedGameRand(7942);
     }
-    void TearDown() override {
-        theWorld.objects.clear();
-        releaseAllKeys();
-    }
+    void TearDown() override { theWorld.objects.clear(); }
 };
 
 TEST_F(ShipTest, FreshShipHasTheOpeningValues) {
@@ -117,8 +112,9 @@ TEST_F(ShipTest, SoftSpinLimitHoldsBackOnlyStepsThatRaiseTheSpin) {
 TEST_F(ShipTest, FireHeldFromFullEnergyGivesSevenShotsInARowThenWaitsTwoFrames) {
     theWorld.addObject(new Ship(1, 213, 240, 0));
     const std::shared_ptr<Ship> ship = castObject<Ship>(theWorld.lastObject());
-    theWorld.addObject(new kinput(KEY_W, KEY_S, KEY_A, KEY_D, KEY_H, theWorld.lastObject()));
-    setKeyHeld(KEY_H, true);
+    theWorld.addObject(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.lastObject()));
+    FrameInput fire;
+    fire.set(GameKey::H, true);
 
     struct Frame {
         int shots;     // shots in the world after the frame
@@ -133,7 +129,7 @@ TEST_F(ShipTest, FireHeldFromFullEnergyGivesSevenShotsInARowThenWaitsTwoFrames) 
         {8, 1, 280, 6},  // 380 before the eighth shot; 280 / 20 = 14 gives 6
     };
     for (int frame = 0; frame < 9; ++frame) {
-        theWorld.stepWorld();
+        theWorld.stepWorld(fire);
         const Frame& e = expected[frame];
         EXPECT_EQ(countKind(KIND_ROCK), e.shots) << "frame " << frame + 1;
         EXPECT_EQ(countKind(KIND_SOUND), e.sounds) << "frame " << frame + 1;
@@ -156,7 +152,7 @@ TEST_F(ShipTest, FireSetsEnergyAndCooldownFromWhatIsLeft) {
         theWorld.objects.clear();
         Ship ship(2, 50, 60, 1.0);
         ship.energy = c.energy;
-        ship.fire();
+        ship.fire(theWorld);
         EXPECT_EQ(ship.energy, c.energyAfter) << "from " << c.energy;
         EXPECT_EQ(ship.cooldown, c.cooldown) << "from " << c.energy;
         // A shot, then its sound at the ship.
@@ -175,7 +171,7 @@ TEST_F(ShipTest, FireWhileCoolingDownDoesNothing) {
     Ship ship(1, 50, 60, 1.0);
     ship.energy = 700;
     ship.cooldown = 3;
-    ship.fire();
+    ship.fire(theWorld);
     EXPECT_TRUE(theWorld.objects.empty());
     EXPECT_EQ(ship.energy, 700);
     EXPECT_EQ(ship.cooldown, 3);
@@ -247,7 +243,7 @@ TEST_F(ShipTest, UpdateRecoversEnergyOnlyBelowFull) {
     for (const auto& c : cases) {
         Ship ship(1, 100, 100, 0);
         ship.energy = c[0];
-        EXPECT_FALSE(ship.update());
+        EXPECT_FALSE(ship.update(theWorld));
         EXPECT_EQ(ship.energy, c[1]) << "from " << c[0];
     }
 }
@@ -257,7 +253,7 @@ TEST_F(ShipTest, UpdateMovesAndDampsTheSpinTwice) {
     ship.vx = 1;
     ship.spin = 0.02;
     ship.cooldown = 2;
-    EXPECT_FALSE(ship.update());
+    EXPECT_FALSE(ship.update(theWorld));
     EXPECT_DOUBLE_EQ(ship.x, 100.99);
     EXPECT_DOUBLE_EQ(ship.spin, 0.02 * 0.99 * 0.995);
     EXPECT_DOUBLE_EQ(ship.heading, 0.02 * 0.99);  // turned by the spin of the motion step
@@ -271,7 +267,7 @@ TEST_F(ShipTest, ShipWithoutIntegrityExplodesAtItsNextUpdateWithoutMoving) {
         ship.vx = 1;
         ship.vy = -2;
         ship.hp = hp;
-        EXPECT_TRUE(ship.update()) << "hp " << hp;
+        EXPECT_TRUE(ship.update(theWorld)) << "hp " << hp;
         EXPECT_EQ(ship.x, 100);
         EXPECT_EQ(ship.y, 200);
         ASSERT_EQ(theWorld.objects.size(), 1u);

@@ -8,6 +8,7 @@
 #include "entities/starfield.h"
 #include "headless_library.h"
 #include "world/random.h"
+#include "world/world.h"
 
 namespace {
 
@@ -26,15 +27,15 @@ protected:
         field.spawnTicks = 0;
         field.stars[0] = Star{x, y, z, -1, -1};
     }
+
+    World world;  // steps nothing: the starfield only needs one to be updated in
 };
 
-TEST_F(StarfieldTest, FreshFieldHasNoStarsAndGreysFromBlackToWhite) {
+TEST_F(StarfieldTest, FreshFieldHasNoStars) {
     const Starfield field;
     EXPECT_EQ(field.kind, KIND_STARFIELD);
     EXPECT_EQ(field.activeStars, 0);
     EXPECT_EQ(field.spawnTicks, 0);
-    const int levels[8] = {0, 36, 72, 109, 145, 182, 218, 255};
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(field.shades[k], makecol(levels[k], levels[k], levels[k])) << k;
     for (const Star& star : field.stars) {
         EXPECT_EQ(star.z, 0);
         EXPECT_EQ(star.sx, -1);
@@ -46,17 +47,17 @@ TEST_F(StarfieldTest, FirstStarIsActivatedAtThe33rdUpdateAndSpawnedAtThe34th) {
     Starfield field;
     const std::uint64_t drawsBefore = gameRandDraws();
     for (int n = 1; n <= 32; ++n) {
-        EXPECT_FALSE(field.update());
+        EXPECT_FALSE(field.update(world));
         EXPECT_EQ(field.activeStars, 0) << "update " << n;
         EXPECT_EQ(field.spawnTicks, n) << "update " << n;
     }
-    field.update();
+    field.update(world);
     EXPECT_EQ(field.activeStars, 1);
     EXPECT_EQ(field.spawnTicks, 0);
     EXPECT_EQ(field.stars[0].z, 0);
     EXPECT_EQ(gameRandDraws(), drawsBefore);  // nothing spawned yet
 
-    field.update();
+    field.update(world);
     EXPECT_EQ(gameRandDraws(), drawsBefore + 3);  // angle, distance, depth
     EXPECT_EQ(field.spawnTicks, 1);
     const Star& star = field.stars[0];
@@ -72,10 +73,10 @@ TEST_F(StarfieldTest, ActivationStopsAt128Stars) {
     Starfield field;
     field.activeStars = 127;
     field.spawnTicks = 32;
-    field.update();
+    field.update(world);
     EXPECT_EQ(field.activeStars, 128);
     EXPECT_EQ(field.spawnTicks, 0);
-    field.update();
+    field.update(world);
     EXPECT_EQ(field.activeStars, 128);
     EXPECT_EQ(field.spawnTicks, 0);
 }
@@ -90,7 +91,7 @@ TEST_F(StarfieldTest, StarAtDepthOneOrLessIsRespawnedThenProjectedInTheSameUpdat
         Starfield field;
         placeOnly(field, itofix(100), 0, c.z);
         const std::uint64_t drawsBefore = gameRandDraws();
-        field.update();
+        field.update(world);
         const Star& star = field.stars[0];
         EXPECT_EQ(gameRandDraws() - drawsBefore, c.respawned ? 3u : 0u) << "z " << c.z;
         if (c.respawned) {
@@ -117,7 +118,7 @@ TEST_F(StarfieldTest, StarLeavingTheBackBufferIsMarkedForRespawn) {
     for (const Case& c : cases) {
         Starfield field;
         placeOnly(field, itofix(c.x), itofix(c.y), itofix(2));
-        field.update();
+        field.update(world);
         const Star& star = field.stars[0];
         if (c.stays) {
             EXPECT_EQ(star.sx, 320 + c.x / 2) << c.x << ", " << c.y;
@@ -131,39 +132,10 @@ TEST_F(StarfieldTest, StarLeavingTheBackBufferIsMarkedForRespawn) {
     }
 }
 
-TEST_F(StarfieldTest, ShadeFollowsDepthInStepsOfFour) {
-    const std::int32_t cases[][2] = {
-        {1, 7},          {itofix(4) - 1, 7}, {itofix(4), 6},  {itofix(8) - 1, 6}, {itofix(8), 5},
-        {itofix(28) - 1, 1}, {itofix(28), 0}, {itofix(63), 0}, {0, 7},
-    };
-    for (const auto& c : cases) EXPECT_EQ(starShade(c[0]), c[1]) << "z " << c[0];
-}
-
-TEST_F(StarfieldTest, DrawsActiveStarsInTheirShadeAndSkipsStarsOutOfThePicture) {
-    Starfield field;
-    field.activeStars = 3;
-    field.stars[0] = Star{0, 0, 0, -1, -1};             // waiting for its respawn
-    field.stars[1] = Star{0, 0, itofix(2), 639, 479};    // last pixel of the picture
-    field.stars[2] = Star{0, 0, itofix(30), 10, 20};     // far: black
-    field.stars[3] = Star{0, 0, itofix(2), 100, 100};    // not active
-    BITMAP* bitmap = create_bitmap(640, 480);
-    clear_to_color(bitmap, makecol(1, 2, 3));
-    field.drawStars(bitmap);
-    EXPECT_EQ(getpixel(bitmap, 639, 479), makecol(255, 255, 255));
-    EXPECT_EQ(getpixel(bitmap, 10, 20), makecol(0, 0, 0));
-    EXPECT_EQ(getpixel(bitmap, 100, 100), makecol(1, 2, 3));
-    int marked = 0;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) marked += getpixel(bitmap, x, y) != makecol(1, 2, 3);
-    }
-    EXPECT_EQ(marked, 2);
-    destroy_bitmap(bitmap);
-}
-
 TEST_F(StarfieldTest, StarAtAngleZeroOneScreenWidthAwayAndDepth32LandsAtColumn345) {
     Starfield field;
     placeOnly(field, fixmul(fixcos(0), itofix(800)), fixmul(fixsin(0), itofix(800)), itofix(32));
-    field.update();
+    field.update(world);
     EXPECT_EQ(field.stars[0].sx, 345);
     EXPECT_EQ(field.stars[0].sy, 240);
 }
@@ -180,7 +152,7 @@ TEST_F(StarfieldTest, RespawnReadsAngleThenDistanceInScreenWidthsThenDepth) {
     Starfield field;
     placeOnly(field, 0, 0, 0);
     seedGameRand(seed);
-    field.update();
+    field.update(world);
     const Star& star = field.stars[0];
     EXPECT_EQ(star.x, itofix(800));
     EXPECT_EQ(star.y, 0);

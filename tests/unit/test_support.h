@@ -2,9 +2,11 @@
 // Small helpers several test files share.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "present/camera.h"
+#include "world/frame_input.h"
 #include "world/random.h"
 
 /// The next n numbers of the sequence from seed s, leaving the generator freshly seeded
@@ -26,4 +28,11 @@ inline Camera viewOn(double cx, double cy, double w, double h) {
     camera.viewW = w;
     camera.viewH = h;
     return camera;
+}
+
+/// A frame's input with exactly these keys held.
+inline FrameInput held(std::initializer_list<GameKey> keys) {
+    FrameInput input;
+    for (GameKey k : keys) input.set(k, true);
+    return input;
 }

@@ -24,7 +24,7 @@ public:
     std::function<bool()> onUpdate;       // result of update(); false when unset
     mutable std::function<void()> onAsk;  // run once, at the first flag query
 
-    bool update() override {
+    bool update(World&) override {
         ++updates;
         updateLog.push_back(name);
         return onUpdate ? onUpdate() : false;
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(WorldStep, EmptyWorldStepsToNothing) {
     seedGameRand(3);
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_TRUE(theWorld.objects.empty());
     EXPECT_EQ(gameRandDraws(), 0u);
 }
@@ -91,7 +91,7 @@ TEST_F(WorldStep, ObjectsAppendedInTheUpdatePassAreUpdatedInItAfterAllEarlierOne
         };
         return false;
     };
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_EQ(updateLog, (Names{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(namesInWorld(), (Names{"A", "B", "C", "D", "E"}));
 }
@@ -107,13 +107,13 @@ TEST_F(WorldStep, RemovalInTheUpdatePassKeepsOrderAndSkipsNobody) {
         return true;
     };
     ObjectWeak watchB = theWorld.objects[1];
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_EQ(updateLog, (Names{"A", "B", "C", "D", "X"}));
     EXPECT_EQ(namesInWorld(), (Names{"A", "D", "X"}));
     EXPECT_TRUE(watchB.expired()) << "the list held the only handle";
 
     updateLog.clear();
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_EQ(updateLog, (Names{"A", "D", "X"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(WorldStep, ContactPassVisitsEveryPairLaterFirstNewcomersIncluded) {
     // Appended while the pair (A, B) is handled, as an impact sound would be.
     a->onAsk = [&newcomer] { newcomer = addSpy("N"); };
 
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     // Each pair: the earlier object is asked about the later first, then the reverse.
     const Names pairs{"AB", "BA", "AC", "CA", "AN", "NA", "BC", "CB", "BN", "NB", "CN", "NC"};
     EXPECT_EQ(askLog, pairs);
@@ -133,7 +133,7 @@ TEST_F(WorldStep, ContactPassVisitsEveryPairLaterFirstNewcomersIncluded) {
     EXPECT_EQ(newcomer->updates, 0) << "appended in the contact pass: first update next frame";
     EXPECT_EQ(namesInWorld(), (Names{"A", "B", "C", "N"}));
 
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_EQ(newcomer->updates, 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(WorldStep, DependencySweepsRepeatUntilNothingIsLost) {
     z->addLink(ObjectWeak());         // an empty link counts as lost
     (void)w;
 
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     // X survives the first sweep, is lost once Y is gone, and is caught by a later one.
     EXPECT_EQ(namesInWorld(), (Names{"W", "V"}));
 }
@@ -162,7 +162,7 @@ TEST_F(WorldStep, DependentLeavesInTheFrameItsTargetDies) {
     Spy* controller = addSpy("K");
     controller->addLink(theWorld.objects[0]);
     ship->onUpdate = [] { return true; };
-    theWorld.stepWorld();
+    theWorld.stepWorld({});
     EXPECT_TRUE(theWorld.objects.empty());
 }
 

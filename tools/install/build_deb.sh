@@ -21,7 +21,7 @@ cmake -S "$src" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PRE
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$tree" -j "$jobs" --target vorlanth vorlanth-replay vorlanth_data vorlanth_install_docs
+cmake --build "$tree" -j "$jobs" --target vorlanth vorlanth-replay vorlanth_datafile vorlanth_install_docs
 
 rm -f "$tree"/vorlanth_*.deb "$build"/vorlanth_*.deb
 (cd "$tree" && cpack -G DEB >/dev/null)

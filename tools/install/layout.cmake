@@ -9,5 +9,5 @@ set(VORLANTH_INSTALLED_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${VORLANTH_DATA_DIR})
 # The installed programs find the data relative to themselves, so any prefix works.
 file(RELATIVE_PATH VORLANTH_DATA_FROM_PROGRAMS /p/${VORLANTH_PROGRAM_DIR} /p/${VORLANTH_DATA_DIR})
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in ${CMAKE_BINARY_DIR}/generated/build_config.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in ${CMAKE_BINARY_DIR}/generated/shell/build_config.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)

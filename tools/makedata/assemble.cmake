@@ -2,7 +2,7 @@
 #
 #   cmake -DDAT=/usr/bin/dat -DSTAGE=dir -DOUT=file.dat -P assemble.cmake
 #
-# The game reads entries by index, so the order of the groups below is the
+# The game reads entries by index, so the order of the layout's lines is the
 # file's layout; -n0 keeps insertion order instead of sorting by name.
 
 foreach(var DAT STAGE OUT)
@@ -26,37 +26,45 @@ function(dat_run)
   endif()
 endfunction()
 
-# Each group is one dat call because -t applies to every file in a call.
-set(groups
-  "PAL;palette.bmp"                    # 0  Game_palette
-  "DATA;spare1.txt"                    # 1  filler
-  "BMP;rung1.bmp;rung2.bmp"            # 2, 3
-  "SAMP;impact.wav;thrust.wav"         # 4, 5
-  "BMP;explosion.bmp"                  # 6
-  "DATA;spare7.txt;spare8.txt"         # 7, 8 filler
-  "BMP;rock.bmp;ship1.bmp;ship2.bmp"   # 9, 10, 11
-  "SAMP;shot.wav")                     # 12
-
-# CMake flattens the groups into one list; a type word starts each group.
+# The layout the generator wrote from the game's own entry table: one line per
+# entry, in index order, "TYPE FILE [NAME]". Neighbouring entries of one type are
+# one dat call, because -t applies to every file in a call.
+file(STRINGS "${STAGE}/layout.txt" entries)
 set(type "")
 set(files "")
+set(renames "")
 macro(flush_group)
   if(files)
     dat_run(-n0 -c0 "${OUT}" -t ${type} -a ${files})
   endif()
   set(files "")
 endmacro()
-foreach(item IN LISTS groups)
-  if(item MATCHES "^(PAL|DATA|BMP|SAMP)$")
+foreach(entry IN LISTS entries)
+  string(REPLACE " " ";" words "${entry}")
+  list(LENGTH words count)
+  list(GET words 0 entry_type)
+  list(GET words 1 entry_file)
+  if(NOT entry_type STREQUAL type)
     flush_group()
-    set(type "${item}")
-  else()
-    list(APPEND files "${item}")
+    set(type "${entry_type}")
+  endif()
+  list(APPEND files "${entry_file}")
+  if(count GREATER 2)
+    # dat names an object after its file (palette.bmp is PALETTE_BMP); the game
+    # looks this one up by the name the layout gives it.
+    list(GET words 2 entry_name)
+    string(TOUPPER "${entry_file}" object)
+    string(REPLACE "." "_" object "${object}")
+    list(APPEND renames "${object}=${entry_name}")
   endif()
 endforeach()
 flush_group()
 
-# The game looks the palette up by this exact name.
-dat_run("${OUT}" PALETTE_BMP NAME=Game_palette)
+foreach(rename IN LISTS renames)
+  string(REPLACE "=" ";" parts "${rename}")
+  list(GET parts 0 object)
+  list(GET parts 1 name)
+  dat_run("${OUT}" ${object} NAME=${name})
+endforeach()
 # Drop the grabber's dates and source paths so the file is reproducible.
 dat_run(-s1 "${OUT}")

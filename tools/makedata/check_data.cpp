@@ -9,6 +9,8 @@
 
 #include <allegro.h>
 
+#include "data/entry_layout.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -33,24 +35,8 @@ bool expect(bool ok, const std::string &what) {
 
 std::string idx(int i) { return "entry " + std::to_string(i); }
 
-enum class Kind { Any, Bitmap, Sample };
-
-struct Entry {
-  int index;
-  Kind kind;
-  const char *use;
-};
-
-const Entry kLayout[] = {
-    {0, Kind::Any, "filler"},         {1, Kind::Any, "filler"},
-    {2, Kind::Bitmap, "rung 1"},      {3, Kind::Bitmap, "rung 2"},
-    {4, Kind::Sample, "impact"},      {5, Kind::Sample, "thrust"},
-    {6, Kind::Bitmap, "explosion"},   {7, Kind::Any, "filler"},
-    {8, Kind::Any, "filler"},         {9, Kind::Bitmap, "rock"},
-    {10, Kind::Bitmap, "ship 1"},     {11, Kind::Bitmap, "ship 2"},
-    {12, Kind::Sample, "shot"},
-};
-constexpr int kEntries = 13;
+// The layout is the game's own (data/entry_layout.h).
+constexpr int kEntries = DATA_ENTRY_COUNT;
 
 int count_entries(const DATAFILE *d) {
   int n = 0;
@@ -70,10 +56,10 @@ void check_layout(DATAFILE *d) {
   if (!expect(n >= kEntries, "only " + std::to_string(n) + " entries, need " +
                                  std::to_string(kEntries)))
     return;
-  for (const Entry &e : kLayout) {
-    if (e.kind == Kind::Bitmap)
+  for (const DataEntry &e : DATA_ENTRIES) {
+    if (e.kind == EntryKind::BITMAP)
       expect(d[e.index].type == DAT_BITMAP, idx(e.index) + " (" + e.use + ") is not a bitmap");
-    if (e.kind == Kind::Sample)
+    if (e.kind == EntryKind::SAMPLE)
       expect(d[e.index].type == DAT_SAMPLE, idx(e.index) + " (" + e.use + ") is not a sample");
   }
 }
@@ -81,8 +67,8 @@ void check_layout(DATAFILE *d) {
 // Sprites are stored in 8 bits against Game_palette; anything else would be
 // converted with the wrong palette on load.
 void check_depths(DATAFILE *d) {
-  for (const Entry &e : kLayout)
-    if (e.kind == Kind::Bitmap && d[e.index].type == DAT_BITMAP)
+  for (const DataEntry &e : DATA_ENTRIES)
+    if (e.kind == EntryKind::BITMAP && d[e.index].type == DAT_BITMAP)
       expect(bitmap_color_depth(bmp(d, e.index)) == 8, idx(e.index) + " is not 8-bit");
 }
 
@@ -116,13 +102,15 @@ void check_round(DATAFILE *d, int i, const char *what, double radius) {
              std::to_string(radius));
 }
 
-// The HUD blits the top 14 px of a rung strip; a hole in it would show as a
-// gap in the ladder.
+// The HUD blits the top RUNG_WIDTH pixels of a rung strip; a hole in them
+// would show as a gap in the ladder.
 void check_rung(DATAFILE *d, int i) {
   if (d[i].type != DAT_BITMAP) return;
   BITMAP *b = bmp(d, i);
-  if (!expect(b->w >= 14 && b->h >= 1, idx(i) + " rung strip smaller than 14x1")) return;
-  for (int x = 0; x < 14; ++x)
+  if (!expect(b->w >= RUNG_WIDTH && b->h >= 1,
+              idx(i) + " rung strip smaller than " + std::to_string(RUNG_WIDTH) + "x1"))
+    return;
+  for (int x = 0; x < RUNG_WIDTH; ++x)
     if (!expect(!is_mask(b, x, 0), idx(i) + " rung top row has a transparent pixel")) return;
 }
 
@@ -147,8 +135,9 @@ void check_ship(DATAFILE *d, int i) {
 }
 
 void check_ships_differ(DATAFILE *d) {
-  if (d[10].type != DAT_BITMAP || d[11].type != DAT_BITMAP) return;
-  BITMAP *a = bmp(d, 10), *b = bmp(d, 11);
+  const int s1 = ENTRY_SHIP_SPRITE1, s2 = ENTRY_SHIP_SPRITE2;
+  if (d[s1].type != DAT_BITMAP || d[s2].type != DAT_BITMAP) return;
+  BITMAP *a = bmp(d, s1), *b = bmp(d, s2);
   if (a->w != b->w || a->h != b->h) return;  // different sizes already differ
   int diff = 0;
   for (int y = 0; y < a->h; ++y)
@@ -192,24 +181,24 @@ bool check_sample(DATAFILE *d, int i, const char *what, double min_s, double max
 }
 
 void check_sounds(DATAFILE *d) {
-  if (check_sample(d, 12, "shot", 0.08, 0.3)) {
+  if (check_sample(d, ENTRY_SHOT_SAMPLE, "shot", 0.08, 0.3)) {
     // A descending zap: the pitch in its first third is above its last third.
-    SAMPLE *s = spl(d, 12);
+    SAMPLE *s = spl(d, ENTRY_SHOT_SAMPLE);
     unsigned long third = s->len / 3;
     expect(zero_crossings(s, 0, third) > zero_crossings(s, 2 * third, s->len),
            "shot does not fall in pitch");
   }
-  check_sample(d, 4, "impact", 0.2, 0.6);
-  if (check_sample(d, 5, "thrust", 0.7, 1.5)) {
+  check_sample(d, ENTRY_IMPACT_SAMPLE, "impact", 0.2, 0.6);
+  if (check_sample(d, ENTRY_THRUST_SAMPLE, "thrust", 0.7, 1.5)) {
     // Played once per voice, so it must fade at both ends rather than click.
-    SAMPLE *s = spl(d, 5);
+    SAMPLE *s = spl(d, ENTRY_THRUST_SAMPLE);
     unsigned long edge = s->freq / 50, n = s->len;
     double body = rms(s, n / 3, 2 * n / 3);
     expect(rms(s, 0, edge) < body / 3, "thrust starts abruptly");
     expect(rms(s, n - edge, n) < body / 3, "thrust ends abruptly");
     // A rumble, not a hiss: far fewer crossings than the zap per second.
-    if (d[12].type == DAT_SAMPLE) {
-      SAMPLE *z = spl(d, 12);
+    if (d[ENTRY_SHOT_SAMPLE].type == DAT_SAMPLE) {
+      SAMPLE *z = spl(d, ENTRY_SHOT_SAMPLE);
       expect(zero_crossings(s, 0, n) / seconds(s) < zero_crossings(z, 0, z->len) / seconds(z),
              "thrust is brighter than the shot");
     }
@@ -293,7 +282,8 @@ void check_converted(const char *path, const RGB *p) {
   DATAFILE *d = load_datafile(path);
   if (!expect(d != nullptr, "cannot load the file converted to 32 bits")) return;
   if (count_entries(d) >= kEntries) {
-    const int sprites[] = {6, 9, 10, 11};
+    const int sprites[] = {ENTRY_EXPLOSION_SPRITE, ENTRY_ROCK_SPRITE, ENTRY_SHIP_SPRITE1,
+                           ENTRY_SHIP_SPRITE2};
     for (int i : sprites) {
       if (d[i].type != DAT_BITMAP) continue;
       BITMAP *b = bmp(d, i);
@@ -301,23 +291,23 @@ void check_converted(const char *path, const RGB *p) {
       expect(getpixel(b, 0, 0) == makecol32(255, 0, 255),
              idx(i) + " corner is not magenta after conversion");
     }
-    if (d[10].type == DAT_BITMAP && d[11].type == DAT_BITMAP) {
-      Mean s1 = mean_colour(bmp(d, 10)), s2 = mean_colour(bmp(d, 11));
+    if (d[ENTRY_SHIP_SPRITE1].type == DAT_BITMAP && d[ENTRY_SHIP_SPRITE2].type == DAT_BITMAP) {
+      Mean s1 = mean_colour(bmp(d, ENTRY_SHIP_SPRITE1)), s2 = mean_colour(bmp(d, ENTRY_SHIP_SPRITE2));
       expect(s1.b > s1.r + 30 && s2.r > s2.b + 30, "ships are not blue (1) and red (2)");
     }
-    for (int i : {10, 11})
+    for (int i : {ENTRY_SHIP_SPRITE1, ENTRY_SHIP_SPRITE2})
       if (d[i].type == DAT_BITMAP) check_exhaust(bmp(d, i), i);
-    if (d[2].type == DAT_BITMAP && d[3].type == DAT_BITMAP) {
-      int c1 = getpixel(bmp(d, 2), 7, 0), c2 = getpixel(bmp(d, 3), 7, 0);
+    if (d[ENTRY_HUD_STRIP1].type == DAT_BITMAP && d[ENTRY_HUD_STRIP2].type == DAT_BITMAP) {
+      int c1 = getpixel(bmp(d, ENTRY_HUD_STRIP1), 7, 0), c2 = getpixel(bmp(d, ENTRY_HUD_STRIP2), 7, 0);
       expect(std::abs(getr32(c1) - getr32(c2)) + std::abs(getb32(c1) - getb32(c2)) > 100,
              "the two rungs are not told apart by colour");
     }
-    if (d[9].type == DAT_BITMAP) {
-      Mean m = mean_colour(bmp(d, 9));
+    if (d[ENTRY_ROCK_SPRITE].type == DAT_BITMAP) {
+      Mean m = mean_colour(bmp(d, ENTRY_ROCK_SPRITE));
       expect(m.r >= m.g && m.g >= m.b && m.r - m.b < 50, "rock is not grey-brown");
     }
-    if (d[6].type == DAT_BITMAP) {
-      Mean m = mean_colour(bmp(d, 6));
+    if (d[ENTRY_EXPLOSION_SPRITE].type == DAT_BITMAP) {
+      Mean m = mean_colour(bmp(d, ENTRY_EXPLOSION_SPRITE));
       expect(m.r > 180 && m.g > 60 && m.b < m.g, "explosion is not fiery");
     }
   }
@@ -338,7 +328,7 @@ int main(int argc, char **argv) {
   }
 
   // The game finds the palette by name, not by index.
-  DATAFILE *pal_obj = load_datafile_object(path, "Game_palette");
+  DATAFILE *pal_obj = load_datafile_object(path, PALETTE_NAME);
   PALETTE p;
   if (expect(pal_obj != nullptr, "no object named Game_palette") &&
       expect(pal_obj->type == DAT_PALETTE, "Game_palette is not a palette")) {
@@ -354,12 +344,12 @@ int main(int argc, char **argv) {
   check_layout(d);
   if (count_entries(d) >= kEntries) {
     check_depths(d);
-    check_rung(d, 2);
-    check_rung(d, 3);
-    check_round(d, 6, "explosion", 12.0);
-    check_round(d, 9, "rock", 7.0);
-    check_ship(d, 10);
-    check_ship(d, 11);
+    check_rung(d, ENTRY_HUD_STRIP1);
+    check_rung(d, ENTRY_HUD_STRIP2);
+    check_round(d, ENTRY_EXPLOSION_SPRITE, "explosion", 12.0);
+    check_round(d, ENTRY_ROCK_SPRITE, "rock", 7.0);
+    check_ship(d, ENTRY_SHIP_SPRITE1);
+    check_ship(d, ENTRY_SHIP_SPRITE2);
     check_ships_differ(d);
     check_sounds(d);
   }

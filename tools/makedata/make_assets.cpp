@@ -4,10 +4,13 @@
 //
 // Writes 8-bit BMPs (all sharing one palette, index 0 = mask), a palette
 // swatch BMP from which `dat` grabs Game_palette, 16-bit mono WAVs and three
-// tiny filler blobs for the slots the game skips.  Everything is
-// deterministic: same binary, same bytes.
+// tiny filler blobs for the slots the game skips, each under the name the
+// entry layout gives it, and the layout itself (layout.txt: one line per entry,
+// in index order, "TYPE FILE [NAME]", the `dat` type to grab it as) for
+// assemble.cmake.  Everything is deterministic: same binary, same bytes.
 
-#include "palette_layout.h"
+#include "data/entry_layout.h"
+#include "data/palette_layout.h"
 
 #include <allegro.h>
 
@@ -166,13 +169,13 @@ void save(const char *name, BITMAP *b) {
     die(std::string("cannot write ") + name);
 }
 
-// One 14 px rung of a player's integrity ladder; the top row is what the HUD
-// blits, the lower rows are the bevel under it.
+// One rung of a player's integrity ladder; the top row is what the HUD blits,
+// the lower rows are the bevel under it.
 void draw_rung(const char *name, int first) {
-  BITMAP *b = new_bitmap(14, 3);
+  BITMAP *b = new_bitmap(RUNG_WIDTH, 3);
   const double rows[3] = {0.78, 0.55, 0.30};
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 14; ++x) {
+    for (int x = 0; x < RUNG_WIDTH; ++x) {
       double v = rows[y];
       if (x == 0 || x == 13) v -= 0.25;
       if (y == 0 && (x == 1 || x == 12)) v -= 0.1;
@@ -209,7 +212,7 @@ void cockpit(BITMAP *b, int cx, int cy, int rx, int ry) {
 constexpr int kShipW = 32, kShipH = 24;
 
 // Player 1: a blue swept-wing dart, nose at the right edge.
-void draw_ship1() {
+void draw_ship1(const char *name) {
   using namespace pal;
   // Swept wings, symmetric about y = 11.5; shaded darker than the hull so
   // the fuselage reads as raised.
@@ -231,12 +234,12 @@ void draw_ship1() {
   nozzle(b, 0, 9, 3, 10);
   nozzle(b, 0, 13, 3, 14);
   cockpit(b, 21, 11, 4, 2);
-  save("ship1.bmp", b);
+  save(name, b);
   destroy_bitmap(b);
 }
 
 // Player 2: a red twin-pronged claw around a round pod, one big engine.
-void draw_ship2() {
+void draw_ship2(const char *name) {
   using namespace pal;
   BITMAP *shape = new_bitmap(kShipW, kShipH);
   circlefill(shape, 12, 11, 7, 1);
@@ -256,13 +259,13 @@ void draw_ship2() {
   nozzle(b, 2, 9, 5, 14);
   cockpit(b, 15, 11, 3, 3);
   cockpit(b, 15, 12, 3, 3);
-  save("ship2.bmp", b);
+  save(name, b);
   destroy_bitmap(b);
   destroy_bitmap(shape);
 }
 
 // A lumpy asteroid of radius 7 centred in a 15x15 cell.
-void draw_rock() {
+void draw_rock(const char *name) {
   using namespace pal;
   constexpr int kSize = 15, kC = 7;
   constexpr double kR = 7.0;
@@ -303,13 +306,13 @@ void draw_rock() {
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
       if (!inside(shape, x, y)) putpixel(b, x, y, kMask);
-  save("rock.bmp", b);
+  save(name, b);
   destroy_bitmap(b);
   destroy_bitmap(shape);
 }
 
 // Fireball inside a shock ring of radius 12, centred in a 25x25 cell.
-void draw_explosion() {
+void draw_explosion(const char *name) {
   using namespace pal;
   constexpr int kSize = 25, kC = 12;
   Lcg rng(0xb00b1e5u);
@@ -338,16 +341,16 @@ void draw_explosion() {
   }
   circle(b, kC, kC, 12, kFireFirst + 9);
   circle(b, kC, kC, 11, kFireFirst + 5);
-  save("explosion.bmp", b);
+  save(name, b);
   destroy_bitmap(b);
 }
 
 // All 256 colours, one per pixel; `dat -t PAL` grabs the palette from it.
-void draw_palette_swatch() {
+void draw_palette_swatch(const char *name) {
   BITMAP *b = create_bitmap_ex(8, 16, 16);
   if (!b) die("out of memory");
   for (int i = 0; i < PAL_SIZE; ++i) putpixel(b, i % 16, i / 16, i);
-  save("palette.bmp", b);
+  save(name, b);
   destroy_bitmap(b);
 }
 
@@ -457,6 +460,30 @@ void write_text(const char *name, const char *text) {
     die(std::string("cannot write ") + name);
 }
 
+// The file the generator writes for an entry.
+const char *asset(int index) { return DATA_ENTRIES[index].asset; }
+
+// `dat`'s type to grab each kind of entry as.
+const char *grab_type(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::PALETTE: return "PAL";
+    case EntryKind::FILLER: return "DATA";
+    case EntryKind::BITMAP: return "BMP";
+    case EntryKind::SAMPLE: return "SAMP";
+  }
+  return "DATA";
+}
+
+void write_layout() {
+  std::string text;
+  for (const DataEntry &e : DATA_ENTRIES) {
+    text += std::string(grab_type(e.kind)) + " " + e.asset;
+    if (e.kind == EntryKind::PALETTE) text += std::string(" ") + PALETTE_NAME;
+    text += "\n";
+  }
+  write_text("layout.txt", text.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -470,21 +497,22 @@ int main(int argc, char **argv) {
   build_palette();
   select_palette(g_pal);
 
-  draw_palette_swatch();
-  draw_rung("rung1.bmp", pal::kBlueFirst);
-  draw_rung("rung2.bmp", pal::kRedFirst);
-  draw_explosion();
-  draw_rock();
-  draw_ship1();
-  draw_ship2();
+  for (const DataEntry &e : DATA_ENTRIES) {
+    if (e.kind == EntryKind::PALETTE) draw_palette_swatch(e.asset);
+    if (e.kind == EntryKind::FILLER) write_text(e.asset, "vorlanth\n");
+  }
+  draw_rung(asset(ENTRY_HUD_STRIP1), pal::kBlueFirst);
+  draw_rung(asset(ENTRY_HUD_STRIP2), pal::kRedFirst);
+  draw_explosion(asset(ENTRY_EXPLOSION_SPRITE));
+  draw_rock(asset(ENTRY_ROCK_SPRITE));
+  draw_ship1(asset(ENTRY_SHIP_SPRITE1));
+  draw_ship2(asset(ENTRY_SHIP_SPRITE2));
 
-  save_wav("impact.wav", synth_impact(), 0.9);
-  save_wav("thrust.wav", synth_thrust(), 0.7);
-  save_wav("shot.wav", synth_shot(), 0.8);
+  save_wav(asset(ENTRY_IMPACT_SAMPLE), synth_impact(), 0.9);
+  save_wav(asset(ENTRY_THRUST_SAMPLE), synth_thrust(), 0.7);
+  save_wav(asset(ENTRY_SHOT_SAMPLE), synth_shot(), 0.8);
 
-  write_text("spare1.txt", "vorlanth\n");
-  write_text("spare7.txt", "vorlanth\n");
-  write_text("spare8.txt", "vorlanth\n");
+  write_layout();
   return 0;
 }
 END_OF_MAIN()

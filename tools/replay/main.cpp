@@ -17,7 +17,7 @@
 #include <map>
 #include <string>
 
-#include "tools/replay/key_script.h"
+#include "shell/key_script.h"
 #include "tools/replay/replay_run.h"
 
 namespace {
@@ -188,8 +188,9 @@ int main(int argc, char** argv) {
         }
 
         std::string line;
-        playScript(
-            run, script, lastFrame, [&](std::int64_t frame) { return options.snapshots.count(frame) > 0; },
+        ScriptInput keys(script);
+        playFrames(
+            run, keys, lastFrame, [&](std::int64_t frame) { return options.snapshots.count(frame) > 0; },
             [&](std::int64_t frame) {
                 const auto wanted = options.snapshots.equal_range(frame);
                 if (wanted.first != wanted.second && !run.window()) {

@@ -2,11 +2,10 @@
 
 #include <allegro.h>
 
-#include "entities/keys.h"
-#include "present/picture_size.h"
+#include "entities/picture_size.h"
+#include "shell/frame_loop.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
-#include "tools/replay/key_script.h"
 #include "tools/replay/trace_writer.h"
 #include "world/world.h"
 
@@ -23,12 +22,7 @@ int ReplayRun::start(const char* dataPath, std::string& message) {
     return 0;
 }
 
-void ReplayRun::holdKeys(const std::vector<int>& codes) {
-    releaseAllKeys();
-    for (int code : codes) setKeyHeld(code, true);
-}
-
-void ReplayRun::runFrame(bool present) {
+void ReplayRun::playFrame(const FrameInput& input, bool present) {
     sound_.calls.clear();
     sprites_.clear();
     BITMAP* window = nullptr;
@@ -44,7 +38,7 @@ void ReplayRun::runFrame(bool present) {
     } else {
         set_clip_rect(backBuffer, 0, 0, -1, -1);
     }
-    ::runFrame(*session_, FrameOutput{window, false, &sound_, &sprites_});
+    runFrame(*session_, input, FrameOutput{window, false, &sound_, &sprites_});
     ++frames_;
 }
 
@@ -52,17 +46,11 @@ void ReplayRun::appendTrace(std::string& out) const {
     appendTraceLine(out, frames_, *session_, theWorld, sprites_, sound_);
 }
 
-std::int64_t playScript(ReplayRun& run, const KeyScript& script, std::int64_t lastFrame,
+std::int64_t playFrames(ReplayRun& run, InputSource& source, std::int64_t lastFrame,
                         const std::function<bool(std::int64_t)>& present,
                         const std::function<bool(std::int64_t)>& afterFrame) {
-    ReplayRun::holdKeys(script.keysOf(1));
-    if (keyHeld(KEY_ESC)) return 0;
-    std::int64_t frame = 1;
-    for (; frame <= lastFrame; ++frame) {
-        ReplayRun::holdKeys(script.keysOf(frame));
-        run.runFrame(present && present(frame));
-        if (afterFrame && !afterFrame(frame)) return frame;
-        if (keyHeld(KEY_ESC)) return frame;
-    }
-    return lastFrame;
+    return runFrameLoop(source, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+        run.playFrame(keys, present && present(frame));
+        return !afterFrame || afterFrame(frame);
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The game's match driven headless, one frame at a time, with the keys the caller says
-// are held. Everything the frame does is the game's own frame function; this only sets
-// the key states, records what was drawn and sounded, and presents on request.
+// The game's match driven headless, one frame at a time, with the keys the caller gives.
+// Everything the frame does is the game's own frame function; this only records what
+// was drawn and sounded, and presents on request.
 //
 // One per process: the library and the world are program-wide.
 
@@ -14,9 +14,9 @@
 #include "present/renderer.h"
 #include "present/sound_device.h"
 #include "shell/frame.h"
+#include "world/input_source.h"
 
 struct BITMAP;
-class KeyScript;
 
 class ReplayRun {
 public:
@@ -30,12 +30,9 @@ public:
     /// would have told the player.
     int start(const char* dataPath, std::string& message);
 
-    /// Sets the library's key states to exactly these keys held, all others up.
-    static void holdKeys(const std::vector<int>& codes);
-
-    /// Runs one frame with the keys now held. With present set, the picture is also
+    /// Plays one frame with the keys input holds. With present set, the picture is also
     /// stretched into the 800 x 600 window bitmap with the telemetry over it.
-    void runFrame(bool present = false);
+    void playFrame(const FrameInput& input, bool present = false);
 
     /// Frames completed so far.
     std::int64_t framesRun() const { return frames_; }
@@ -43,6 +40,7 @@ public:
     /// The last presented picture, 800 x 600; nullptr before the first present.
     BITMAP* window() const { return window_; }
 
+    Session& session() { return *session_; }
     const Session& session() const { return *session_; }
     /// Sprites drawn in the last frame, in drawing order.
     const std::vector<SpriteDrawn>& sprites() const { return sprites_; }
@@ -60,11 +58,9 @@ private:
     std::int64_t frames_ = 0;
 };
 
-/// The game's frame loop over a key script, frames 1 ... lastFrame: each frame's keys are
-/// held for the whole frame, Escape is tested at the end of every frame and once before
-/// the first (seeing the first frame's keys), and frames past the script hold no keys.
-/// present(f) says whether frame f is presented; afterFrame(f) runs after it and may stop
-/// the run by returning false. Returns the number of frames played.
-std::int64_t playScript(ReplayRun& run, const KeyScript& script, std::int64_t lastFrame,
+/// The game's frame loop (runFrameLoop) over frames 1 ... lastFrame with the keys source
+/// gives. present(f) says whether frame f is presented; afterFrame(f) runs after it and
+/// may stop the run by returning false. Returns the number of frames played.
+std::int64_t playFrames(ReplayRun& run, InputSource& source, std::int64_t lastFrame,
                         const std::function<bool(std::int64_t)>& present,
                         const std::function<bool(std::int64_t)>& afterFrame);

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "entities/explosion.h"
-#include "entities/ship.h"
+#include "data/entries.h"
 #include "entities/sound_event.h"
-#include "entities/starfield.h"
 #include "present/sound_device.h"
-#include "shell/frame.h"
 #include "shell/globals.h"
+#include "shell/session.h"
+#include "world/fields.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -30,23 +29,40 @@ void appendKey(std::string& out, const char* key) {
     out += "\":";
 }
 
-void field(std::string& out, const char* key, double value) {
-    out += ',';
-    appendKey(out, key);
-    appendDouble(out, value);
-}
-
-void field(std::string& out, const char* key, int value) {
-    out += ',';
-    appendKey(out, key);
-    appendInt(out, value);
-}
-
 void field(std::string& out, const char* key, bool value) {
     out += ',';
     appendKey(out, key);
     appendBool(out, value);
 }
+
+// Writes the fields the trace shows, each after a comma but the first.
+class TraceFields : public FieldVisitor {
+public:
+    explicit TraceFields(std::string& out) : out_(out) {}
+    void field(const char* name, int& value) override {
+        key(name);
+        appendInt(out_, value);
+    }
+    void field(const char* name, double& value) override {
+        key(name);
+        appendDouble(out_, value);
+    }
+    void field(const char* name, bool& value) override {
+        key(name);
+        appendBool(out_, value);
+    }
+    void hidden(const char*, std::int32_t&) override {}
+    void hidden(const char*, GameKey&) override {}
+
+private:
+    void key(const char* name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        appendKey(out_, name);
+    }
+    std::string& out_;
+    bool first_ = true;
+};
 
 // The cue a started sample stands for, told by which of the game's samples it is.
 int cueOf(const SAMPLE* sample) {
@@ -69,34 +85,9 @@ void appendDouble(std::string& out, double value) {
 
 void appendObject(std::string& out, const CObject& o) {
     out += '{';
-    appendKey(out, "kind");
-    appendInt(out, o.kind);
-    field(out, "x", o.x);
-    field(out, "y", o.y);
-    field(out, "vx", o.vx);
-    field(out, "vy", o.vy);
-    field(out, "fx", o.fx);
-    field(out, "fy", o.fy);
-    field(out, "mass", o.mass);
-    field(out, "heading", o.heading);
-    field(out, "radius", o.radius);
-    field(out, "spin", o.spin);
-    field(out, "hp", o.hp);
-    field(out, "hpMax", o.hpMax);
-    field(out, "owner", o.owner);
-    if (const auto* ship = dynamic_cast<const Ship*>(&o)) {
-        field(out, "energy", ship->energy);
-        field(out, "cooldown", ship->cooldown);
-        field(out, "thrusting", ship->thrusting);
-    } else if (const auto* explosion = dynamic_cast<const Explosion*>(&o)) {
-        field(out, "radiusMax", explosion->radiusMax);
-    } else if (const auto* sound = dynamic_cast<const Sound*>(&o)) {
-        field(out, "cue", sound->cue);
-        field(out, "played", sound->played);
-    } else if (const auto* stars = dynamic_cast<const Starfield*>(&o)) {
-        field(out, "activeStars", stars->activeStars);
-        field(out, "spawnTicks", stars->spawnTicks);
-    }
+    TraceFields fields(out);
+    // The visitor only reads.
+    const_cast<CObject&>(o).visitFields(fields);
     out += '}';
 }
 
@@ -163,7 +154,7 @@ void appendTraceLine(std::string& out, std::int64_t frame, const Session& sessio
         out += '[';
         appendInt(out, cueOf(call.sample));
         out += ',';
-        appendInt(out, call.b);  // play_sample(sample, volume, pan, frequency, loop)
+        appendInt(out, call.pan);
         out += ']';
     }
     out += "]}\n";

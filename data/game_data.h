@@ -4,8 +4,7 @@
 
 #include <string>
 
-/// The data file's name; looked for in the working directory first (see data_path.h).
-constexpr const char* DATA_FILE_NAME = "vorlanth.dat";
+#include "data/entry_layout.h"
 
 /// The loaded data file, held until the process ends: the entry variables point into it.
 extern struct DATAFILE* gameData;

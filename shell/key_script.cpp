@@ -1,6 +1,4 @@
-#include "tools/replay/key_script.h"
-
-#include <allegro.h>
+#include "shell/key_script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,15 +7,9 @@
 
 namespace {
 
-struct KeyName {
-    const char* name;
-    int code;
-};
-
-const KeyName KEY_NAMES[] = {
-    {"W", KEY_W},         {"S", KEY_S},         {"A", KEY_A},         {"D", KEY_D},
-    {"H", KEY_H},         {"UP", KEY_UP},       {"DOWN", KEY_DOWN},   {"LEFT", KEY_LEFT},
-    {"RIGHT", KEY_RIGHT}, {"SPACE", KEY_SPACE}, {"BACKSPACE", KEY_BACKSPACE}, {"ESC", KEY_ESC},
+// In GameKey order.
+const char* const KEY_NAMES[GAME_KEY_COUNT] = {
+    "W", "S", "A", "D", "H", "UP", "DOWN", "LEFT", "RIGHT", "SPACE", "BACKSPACE", "ESC",
 };
 
 // A count is plain decimal digits; signs, points and exponents are not frame counts.
@@ -36,18 +28,29 @@ bool parseCount(const std::string& word, std::int64_t& count) {
 
 }  // namespace
 
-int scriptKeyCode(const std::string& name) {
+const char* scriptKeyName(GameKey key) { return KEY_NAMES[static_cast<int>(key)]; }
+
+bool scriptKey(const std::string& name, GameKey& key) {
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const KeyName& k : KEY_NAMES) {
-        if (upper == k.name) return k.code;
+    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+        if (upper == KEY_NAMES[k]) {
+            key = static_cast<GameKey>(k);
+            return true;
+        }
     }
-    return -1;
+    return false;
 }
 
 bool KeyScript::parse(std::istream& in, std::string& error, const std::string& name) {
     spans_.clear();
     total_ = 0;
+    auto fail = [&](const std::string& text) {
+        error = text;
+        spans_.clear();
+        total_ = 0;
+        return false;
+    };
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
         const std::size_t hash = line.find('#');
@@ -58,48 +61,30 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
 
         const std::string where = "script line " + std::to_string(number) + ": ";
         std::int64_t count = 0;
-        if (!parseCount(word, count)) {
-            error = where + "count '" + word + "' is not a positive whole number";
-            spans_.clear();
-            total_ = 0;
-            return false;
-        }
+        if (!parseCount(word, count)) return fail(where + "count '" + word + "' is not a positive whole number");
         if (count > std::numeric_limits<std::int64_t>::max() - total_) {
-            error = where + "the script runs past the largest frame number";
-            spans_.clear();
-            total_ = 0;
-            return false;
+            return fail(where + "the script runs past the largest frame number");
         }
         Span span{total_ + count, {}};
         while (words >> word) {
-            const int code = scriptKeyCode(word);
-            if (code < 0) {
-                error = where + "unknown key '" + word + "'";
-                spans_.clear();
-                total_ = 0;
-                return false;
-            }
-            if (std::find(span.keys.begin(), span.keys.end(), code) == span.keys.end()) span.keys.push_back(code);
+            GameKey key;
+            if (!scriptKey(word, key)) return fail(where + "unknown key '" + word + "'");
+            span.keys.set(key, true);
         }
         total_ = span.end;
         // Neighbouring lines with the same keys are one span, so long scripts look up fast.
         if (!spans_.empty() && spans_.back().keys == span.keys) {
             spans_.back().end = span.end;
         } else {
-            spans_.push_back(std::move(span));
+            spans_.push_back(span);
         }
     }
-    if (in.bad()) {
-        error = "cannot read script '" + name + "'";
-        spans_.clear();
-        total_ = 0;
-        return false;
-    }
+    if (in.bad()) return fail("cannot read script '" + name + "'");
     return true;
 }
 
-const std::vector<int>& KeyScript::keysOf(std::int64_t frame) const {
-    if (frame < 1 || frame > total_) return none_;
+FrameInput KeyScript::inputOf(std::int64_t frame) const {
+    if (frame < 1 || frame > total_) return FrameInput{};
     const auto span = std::lower_bound(spans_.begin(), spans_.end(), frame,
                                        [](const Span& s, std::int64_t f) { return s.end < f; });
     return span->keys;

@@ -1,4 +1,4 @@
-#include "shell/datafile_objects.h"
+#include "data/datafile_objects.h"
 
 #include <allegro.h>
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "shell/datafile_objects.h"
+#include "data/datafile_objects.h"
 
 /// Nested datafiles deeper than this are refused: the loader recurses once per level.
 constexpr int WALK_MAX_NESTING = 32;

@@ -1,0 +1,94 @@
+#include "data/game_data.h"
+
+#include <allegro.h>
+
+#include "data/datafile_walk.h"
+#include "data/entries.h"
+
+namespace {
+
+// The library's type of an entry the game reads by index, with what the message calls
+// it; 0 for an entry the game does not read by index.
+int libraryType(EntryKind kind, const char*& what) {
+    switch (kind) {
+        case EntryKind::BITMAP: what = "a bitmap"; return DAT_BITMAP;
+        case EntryKind::SAMPLE: what = "a sample"; return DAT_SAMPLE;
+        default: what = ""; return 0;
+    }
+}
+
+}  // namespace
+
+DATAFILE* gameData = nullptr;
+
+std::string checkGameData(const DATAFILE* data, const char* path) {
+    int count = 0;
+    while (data[count].type != DAT_END) ++count;
+    if (count < DATA_ENTRY_COUNT) {
+        return std::string(path) + " has " + std::to_string(count) + " entries; the game reads " +
+               std::to_string(DATA_ENTRY_COUNT);
+    }
+    for (const DataEntry& entry : DATA_ENTRIES) {
+        const char* what;
+        const int type = libraryType(entry.kind, what);
+        if (type == 0) continue;
+        if (data[entry.index].type != type || !data[entry.index].dat) {
+            return "entry " + std::to_string(entry.index) + " of " + path + " is not " + what;
+        }
+    }
+    for (int index : {ENTRY_HUD_STRIP1, ENTRY_HUD_STRIP2}) {
+        const BITMAP* strip = static_cast<const BITMAP*>(data[index].dat);
+        if (strip->w < RUNG_WIDTH || strip->h < 1) {
+            return "entry " + std::to_string(index) + " of " + path + " is smaller than " + std::to_string(RUNG_WIDTH) +
+                   " x 1 pixels";
+        }
+    }
+    return std::string();
+}
+
+int loadGameData(const char* path, std::string& message) {
+    // The library's loaders crash on a damaged file instead of failing, so each load is
+    // walked first and refused like a failed load.
+    if (!walkPaletteLookup(path, PALETTE_NAME).empty()) {
+        message = "Error loading PAL data!\n";
+        return 2;
+    }
+    DATAFILE* palette = load_datafile_object(path, PALETTE_NAME);
+    if (!palette) {
+        message = "Error loading PAL data!\n";
+        return 2;
+    }
+    set_palette(static_cast<RGB*>(palette->dat));
+    unload_datafile_object(palette);
+
+    // Images loaded next take the screen's depth through the game palette, keeping
+    // their mask colour transparent.
+    set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
+    const std::string damage = walkDatafile(path);
+    if (!damage.empty()) {
+        message = "Error loading game data!\n" + damage + "\n";
+        return 2;
+    }
+    DATAFILE* data = load_datafile(path);
+    if (!data) {
+        message = "Error loading game data!\n";
+        return 2;
+    }
+    const std::string wrong = checkGameData(data, path);
+    if (!wrong.empty()) {
+        unload_datafile(data);
+        message = "Error loading game data!\n" + wrong + "\n";
+        return 2;
+    }
+    gameData = data;
+    hudStrip1 = static_cast<BITMAP*>(data[ENTRY_HUD_STRIP1].dat);
+    hudStrip2 = static_cast<BITMAP*>(data[ENTRY_HUD_STRIP2].dat);
+    impactSample = static_cast<SAMPLE*>(data[ENTRY_IMPACT_SAMPLE].dat);
+    thrustSample = static_cast<SAMPLE*>(data[ENTRY_THRUST_SAMPLE].dat);
+    explosionSprite = static_cast<BITMAP*>(data[ENTRY_EXPLOSION_SPRITE].dat);
+    rockSprite = static_cast<BITMAP*>(data[ENTRY_ROCK_SPRITE].dat);
+    shipSprite1 = static_cast<BITMAP*>(data[ENTRY_SHIP_SPRITE1].dat);
+    shipSprite2 = static_cast<BITMAP*>(data[ENTRY_SHIP_SPRITE2].dat);
+    shotSample = static_cast<SAMPLE*>(data[ENTRY_SHOT_SAMPLE].dat);
+    return 0;
+}

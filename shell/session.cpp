@@ -1,0 +1,29 @@
+#include "shell/session.h"
+
+#include <allegro.h>
+
+#include "present/audio_cues.h"
+#include "shell/globals.h"
+#include "world/random.h"
+#include "world/world.h"
+
+Session startSession() {
+    Session session;
+    session.gaugeColour1 = makecol(97, 207, 207);
+    session.gaugeColour2 = makecol(97, 255, 190);
+    session.starShades = makeStarShades();
+    resetMatch(session);
+    return session;
+}
+
+void resetMatch(Session& session) {
+    theWorld.objects.clear();
+    theWorld.setInput(FrameInput{});
+    seedGameRand(GAME_SEED);  // nothing else draws before the set-up: every match opens alike
+    nextControllerX = FIRST_CONTROLLER_X;
+    debugOverlay = false;
+    // Forgotten, not freed: the game makes a match once per run, with no voice yet.
+    engineVoice1 = engineVoice2 = -1;
+    session.previousBackspace = false;
+    session.match = setUpMatch();
+}

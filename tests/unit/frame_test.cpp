@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <memory>
+
+#include "entities/ship.h"
+#include "headless_game.h"
+#include "present/audio_cues.h"
+#include "shell/match_state.h"
+#include "world/random.h"
+#include "world/world.h"
+
+#include "test_support.h"
+
+namespace {
+
+class FrameTest : public HeadlessGame {
+protected:
+    int shotsOf(int owner) const {
+        int n = 0;
+        for (const ObjectRef& o : theWorld.objects) n += o->kind == KIND_ROCK && o->owner == owner;
+        return n;
+    }
+};
+
+TEST_F(FrameTest, AFrameDoesWhatItsInputSaysAndNothingTheLibrarysKeysSay) {
+    const std::shared_ptr<Ship> ship1 = session->match.ship1.lock();
+    const std::shared_ptr<Ship> ship2 = session->match.ship2.lock();
+
+    // Every key of the library's array held, the frames' input empty: nobody moves.
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 1;
+    for (int f = 0; f < 3; ++f) frame(FrameInput{});
+    EXPECT_FALSE(ship1->thrusting);
+    EXPECT_FALSE(ship2->thrusting);
+    EXPECT_EQ(ship1->spin, 0);
+    EXPECT_EQ(ship2->spin, 0);
+    EXPECT_EQ(shotsOf(1) + shotsOf(2), 0);
+    EXPECT_FALSE(debugOverlay);
+
+    // No key of the library's array held, the input holding player 1's thrust and fire
+    // and player 2's left turn: exactly that happens.
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
+    frame(held({GameKey::W, GameKey::H, GameKey::LEFT}));
+    EXPECT_TRUE(ship1->thrusting);
+    EXPECT_GT(ship1->vx, 0);
+    EXPECT_EQ(ship1->spin, 0);
+    EXPECT_EQ(shotsOf(1), 1);
+    EXPECT_FALSE(ship2->thrusting);
+    EXPECT_GT(ship2->spin, 0) << "turn(+1)";
+    EXPECT_EQ(shotsOf(2), 0);
+
+    // Backspace pressed in one frame's input and released in the next flips the overlay.
+    frame(held({GameKey::BACKSPACE}));
+    EXPECT_FALSE(debugOverlay);
+    frame(FrameInput{});
+    EXPECT_TRUE(debugOverlay);
+}
+
+TEST_F(FrameTest, ResetMatchOpensTheMatchAgainAsStartUpDoes) {
+    const std::uint64_t opening = matchChecksum(*session);
+    EXPECT_EQ(gameRandDraws(), 14u) << "the set-up's draws and no others";
+
+    // A match well under way, the overlay on, Backspace held, engine voices in use.
+    for (int f = 0; f < 120; ++f) frame(held({GameKey::W, GameKey::H, GameKey::UP, GameKey::SPACE}));
+    frame(held({GameKey::BACKSPACE}));
+    frame(FrameInput{});
+    frame(held({GameKey::BACKSPACE}));
+    engineVoice1 = 3;
+    engineVoice2 = 5;
+    ASSERT_TRUE(debugOverlay);
+    ASSERT_NE(matchChecksum(*session), opening);
+
+    resetMatch(*session);
+    EXPECT_EQ(matchChecksum(*session), opening);
+    EXPECT_FALSE(debugOverlay);
+    EXPECT_FALSE(session->previousBackspace);
+    EXPECT_EQ(engineVoice1, -1);
+    EXPECT_EQ(engineVoice2, -1);
+    EXPECT_EQ(theWorld.objects.size(), 6u);
+    EXPECT_EQ(session->match.ship2.lock(), theWorld.objects[3]);
+}
+
+}  // namespace
