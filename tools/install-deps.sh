@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake make g++ pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
-  libloadpng4-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox"
+  libloadpng4-dev libenet-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox"
 
 missing=""
 for p in $packages; do
