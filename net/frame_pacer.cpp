@@ -22,7 +22,8 @@ std::int64_t FramePacer::usUntilDue(std::int64_t nowUs) const {
 void FramePacer::ran(std::int64_t nowUs, double stretch) {
     waiting_ = false;
     due_ += interval_ * (1.0 + std::clamp(stretch, 0.0, 1.0));
-    due_ = std::max(due_, static_cast<double>(nowUs) - MAX_FRAMES_MADE_UP * interval_);
+    // Behind the clock: at most MAX_FRAMES_MADE_UP more are due at once.
+    due_ = std::max(due_, static_cast<double>(nowUs) - (MAX_FRAMES_MADE_UP - 1) * interval_);
 }
 
 bool FramePacer::stalled(std::int64_t nowUs) {

@@ -183,7 +183,8 @@ void EnetLink::close() {
             if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == peer_) peer_ = nullptr;
         }
     }
-    if (peer_) enet_peer_reset(peer_);
+    // Not taken in time: say so once more, unreliably, and forget the peer.
+    if (peer_) enet_peer_disconnect_now(peer_, CLOSE_TAG);
     peer_ = nullptr;
     connected_ = false;
     events_.clear();
