@@ -21,14 +21,15 @@ public:
     bool started() const { return started_; }
     /// A frame is due.
     bool due(std::int64_t nowUs) const { return started_ && nowUs >= due_; }
-    /// Microseconds until the next frame is due, or while waiting for the other side,
-    /// until the next stalled frame is counted; 0 when one is due now.
+    /// Microseconds until the next frame is due; a frame period while one is held back
+    /// (it runs when the other side's keys arrive, not at a time).
     std::int64_t usUntilDue(std::int64_t nowUs) const;
     /// A frame ran. stretch lengthens the time to the next by that fraction (0 ... 1).
     void ran(std::int64_t nowUs, double stretch);
-    /// A frame was due and could not run. True when this counts one more stalled frame:
-    /// once for every frame period spent waiting.
-    bool stalled(std::int64_t nowUs);
+    /// A frame is due and held back until the other side's keys arrive.
+    void hold(std::int64_t nowUs);
+    /// Time spent holding frames back, in frame periods, rounded down; the hold going on counts.
+    std::int64_t stalledFrames(std::int64_t nowUs) const;
 
     /// The nominal time between frames, in microseconds.
     double intervalUs() const { return interval_; }
@@ -37,8 +38,9 @@ private:
     double interval_;
     bool started_ = false;
     double due_ = 0;          // when the next frame is due
-    bool waiting_ = false;    // a frame is due and held back
-    double nextStall_ = 0;    // when, while waiting, the next stalled frame is counted
+    bool holding_ = false;    // a frame is due and held back
+    double heldSince_ = 0;    // when the hold going on began
+    double heldUs_ = 0;       // the holds that ended
 };
 
 }  // namespace net

@@ -10,6 +10,10 @@ namespace {
 // and a peer that far behind is lost before it matters.
 constexpr std::int64_t SEND_HISTORY = 192;
 
+// Keys go out twice per frame period: with datagrams held back at random, the newest
+// that has arrived is then much younger, and a machine is rarely held at the limit.
+constexpr int SENDS_PER_FRAME = 2;
+
 }  // namespace
 
 NetSession::NetSession(RollbackGame& game, PeerLink& link, const SessionConfig& config)
@@ -47,6 +51,7 @@ void NetSession::waitAgain() {
 
 void NetSession::update(std::int64_t nowUs) {
     if (phase_ == Phase::Ended) return;
+    lastUs_ = nowUs;
     if (startedUs_ < 0) startedUs_ = nowUs;
     LinkEvent event;
     while (phase_ != Phase::Ended && link_.poll(event)) take(event, nowUs);
@@ -62,6 +67,7 @@ void NetSession::update(std::int64_t nowUs) {
     }
     if (phase_ == Phase::Playing) {
         if (pacer_.due(nowUs)) frameTick(nowUs);
+        if (phase_ == Phase::Playing && nowUs >= nextSendUs_) sendInputs(nowUs);
         if (phase_ == Phase::Playing && nowUs >= nextPingUs_) {
             send(Ping{roundTrip_.ping(nowUs)}, Delivery::Unsequenced);
             nextPingUs_ = nowUs + PING_INTERVAL_US;
@@ -267,13 +273,12 @@ void NetSession::frameTick(std::int64_t nowUs) {
         sync_.sample(engine_.frame());
         pacer_.ran(nowUs, sync_.stretch());
         ran = true;
-    } else if (pacer_.stalled(nowUs) && engine_.frame() < engine_.endFrame()) {
-        // Held back by the other side; at the end only finishing, which is no stall.
-        ++stalled_;
+    } else if (engine_.frame() < engine_.endFrame()) {
+        pacer_.hold(nowUs);  // waiting for the other side's keys
     }
     engine_.finalize([this](std::int64_t frame, std::uint64_t value) { checksumFinal(frame, value); });
     if (phase_ != Phase::Playing) return;
-    if (ran || nowUs >= nextSendUs_) sendInputs(nowUs);
+    if (ran) sendInputs(nowUs);
     checkFinished();
 }
 
@@ -297,7 +302,7 @@ void NetSession::sendInputs(std::int64_t nowUs) {
     m.first = static_cast<std::uint32_t>(from);
     for (std::int64_t f = from; f <= to; ++f) m.keys.push_back(engine_.localBits(f));
     send(m, Delivery::Unsequenced);
-    nextSendUs_ = nowUs + static_cast<std::int64_t>(pacer_.intervalUs());
+    nextSendUs_ = nowUs + static_cast<std::int64_t>(pacer_.intervalUs() / SENDS_PER_FRAME);
 }
 
 void NetSession::checkFinished() {
@@ -330,7 +335,7 @@ NetStats NetSession::stats() const {
     s.frames = engine_.finalFrame();
     s.rollbacks = engine_.rollbacks();
     s.deepest = engine_.deepest();
-    s.stalled = stalled_;
+    s.stalled = pacer_.stalledFrames(lastUs_);
     s.roundTripMs = roundTrip_.meanMs();
     s.roundTrips = roundTrip_.count();
     s.refused = refused_;

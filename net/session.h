@@ -116,14 +116,14 @@ private:
     SessionEnd end_;
     std::int64_t startedUs_ = -1;     // when this phase began
     std::int64_t lastHeardUs_ = 0;    // the last message accepted from the other side
-    std::int64_t nextSendUs_ = 0;     // inputs go out at least this often, and never more often
+    std::int64_t nextSendUs_ = 0;     // when keys go out again if no frame has run
     std::int64_t nextPingUs_ = 0;
     std::int64_t peerAck_ = 0;        // the last frame of our keys the other side has
     bool heardInput_ = false;         // an input message of the other side was accepted
     bool peerLeft_ = false;           // the other side said Bye and is gone
     bool sent_ = false;               // something was queued since the last flush
-    std::int64_t stalled_ = 0;
     std::int64_t refused_ = 0;
+    std::int64_t lastUs_ = 0;         // the time of the last update
 };
 
 }  // namespace net

@@ -173,17 +173,17 @@ void EnetLink::wait(std::int64_t waitUs) {
 
 void EnetLink::close() {
     if (!peer_) return;
-    if (connected_) {
-        enet_peer_disconnect_later(peer_, CLOSE_TAG);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.closeWaitMs);
-        while (peer_ && std::chrono::steady_clock::now() < until) {
-            ENetEvent e;
-            if (enet_host_service(host_, &e, 10) <= 0) continue;
-            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == peer_) peer_ = nullptr;
-        }
+    enet_host_flush(host_);
+    // Until the peer has acknowledged everything reliable: then it has our last word
+    // (a Bye, a Refuse), and the disconnection itself need not wait for an answer.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.closeWaitMs);
+    while (peer_ && connected_ && std::chrono::steady_clock::now() < until &&
+           !(enet_list_empty(&peer_->outgoingCommands) && enet_list_empty(&peer_->sentReliableCommands))) {
+        ENetEvent e;
+        if (enet_host_service(host_, &e, 10) <= 0) continue;
+        if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == peer_) peer_ = nullptr;
     }
-    // Not taken in time: say so once more, unreliably, and forget the peer.
     if (peer_) enet_peer_disconnect_now(peer_, CLOSE_TAG);
     peer_ = nullptr;
     connected_ = false;

@@ -24,7 +24,7 @@ struct TransportConfig {
     int port = DEFAULT_PORT;        ///< host: the port to listen on, 0 for any free one; joiner: the host's port
     std::string hostName;           ///< joiner: the host's name or address
     int timeoutMs = 5000;           ///< a connection attempt, or a peer that stopped answering, is given up after this
-    int closeWaitMs = 2000;         ///< close() waits at most this long for the peer to take what was sent
+    int closeWaitMs = 2000;         ///< close() waits at most this long for the peer to acknowledge what was sent
 };
 
 /// Splits --join's HOST[:PORT]. False with error set when the host is empty or the port

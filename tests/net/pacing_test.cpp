@@ -11,12 +11,12 @@ constexpr std::int64_t S = 1000000;
 // Steps the clock 100 us at a time from fromUs to toUs, running every due frame at
 // once unless held(t); returns the frames run.
 template <typename Held>
-int play(net::FramePacer& pacer, std::int64_t fromUs, std::int64_t toUs, double stretch, Held held, int* stalls = nullptr) {
+int play(net::FramePacer& pacer, std::int64_t fromUs, std::int64_t toUs, double stretch, Held held) {
     int frames = 0;
     for (std::int64_t t = fromUs; t < toUs; t += 100) {
         while (pacer.due(t)) {
             if (held(t)) {
-                if (pacer.stalled(t) && stalls) ++*stalls;
+                pacer.hold(t);
                 break;
             }
             pacer.ran(t, stretch);
@@ -49,10 +49,10 @@ TEST(FramePacer, FramesHeldBackAreMadeUpButOnlyAFew) {
         play(pacer, 0, 1 * S, 0, never);
         // Held from the frame due at 1 s to the middle of a period: periods + 1 frames.
         const std::int64_t releaseAt = 1 * S + static_cast<std::int64_t>((periods + 0.5) * pacer.intervalUs());
-        int stalls = 0;
-        const int duringHold = play(pacer, 1 * S, releaseAt, 0, [&](std::int64_t t) { return t < releaseAt; }, &stalls);
+        const int duringHold = play(pacer, 1 * S, releaseAt, 0, [&](std::int64_t t) { return t < releaseAt; });
         EXPECT_EQ(duringHold, 0);
-        EXPECT_EQ(stalls, periods + 1);
+        // Held for periods + 0.5 frame periods.
+        EXPECT_EQ(pacer.stalledFrames(releaseAt), periods);
         // At release the frames held back run at once: the one due and at most
         // MAX_FRAMES_MADE_UP more.
         const int atOnce = play(pacer, releaseAt, releaseAt + 100, 0, never);
@@ -63,6 +63,7 @@ TEST(FramePacer, FramesHeldBackAreMadeUpButOnlyAFew) {
             EXPECT_LE(atOnce, net::MAX_FRAMES_MADE_UP + 1);
         }
         EXPECT_FALSE(pacer.due(releaseAt + 100));
+        EXPECT_EQ(pacer.stalledFrames(releaseAt + 10 * S), periods);  // no hold since
     }
 }
 
