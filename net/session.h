@@ -84,6 +84,8 @@ public:
     const SessionEnd& end() const { return end_; }
     NetStats stats() const;
     const RollbackEngine& engine() const { return engine_; }
+    /// The last frame of this side's keys the other side has acknowledged.
+    std::int64_t peerAck() const { return peerAck_; }
     /// How far this side is ahead of the other, in frames, smoothed.
     double ahead() const { return sync_.ahead(); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Two real processes of the toy network player on loopback, one case per run:
 
-    net_play_test.py --toy PATH --relay PATH CASE
+    net_play_test.py --toy PATH --relay PATH --fuzz PATH CASE
 
 loopback  700 frames: the two traces are each other's and the straight run's
 relay     the same through the relay (50-150 ms, a tenth lost): 700 frames in 12 s, with rollbacks
@@ -9,6 +9,7 @@ kill      one side killed: the other says so and exits 1 within 6 s (both ways r
 refused   different data files or versions: both exit 1 naming the difference
 escape    Escape on one side ends both with status 0 after the same frame
 apart     one side goes its own way: both exit 1 naming the frame
+fuzz      over 100,000 bad datagrams at a host, before and during a match: the match is still right
 
 Every process binds 127.0.0.1 on a port the system chose, and is stopped at the end.
 """
@@ -67,6 +68,7 @@ class Case:
     def __init__(self, args, work):
         self.toy = args.toy
         self.relay_path = args.relay
+        self.fuzz_path = args.fuzz
         self.work = work
         self.players = []
         self.relays = []
@@ -208,14 +210,35 @@ def case_apart(case):
         expect("the two games went apart at frame 200" in p.stderr(), "%s said %r" % (p.name, p.stderr()))
 
 
+def case_fuzz(case):
+    host, port = case.host("--keys", "11", "--frames", "1400")
+    fuzz_trace = os.path.join(case.work, "fuzz.trace")
+    fuzz = subprocess.run([case.fuzz_path, "--to", str(port), "--keys", "22", "--frames", "1400", "--seed", "5",
+                           "--trace", fuzz_trace], capture_output=True, text=True, timeout=120)
+    expect(fuzz.returncode == 0, "the fuzzer's match failed (%d): %s" % (fuzz.returncode, fuzz.stderr))
+    status = host.wait(30)
+    expect(status == 0, "the host exited %d: %s" % (status, host.stderr()))
+    m = re.search(r"fuzz: (\d+) datagrams .* third connections (\d+)", fuzz.stdout)
+    expect(m and int(m.group(1)) >= 100000, "too few datagrams: %r" % fuzz.stdout)
+    expect(int(m.group(2)) == 0, "a third machine connected: %r" % fuzz.stdout)
+    refused = int(re.search(r"refused (\d+)", host.stderr()).group(1))
+    expect(refused >= 10000, "the host refused only %d messages: the fuzz did not reach it" % refused)
+    straight = case.straight("11,22", 1400)
+    with open(fuzz_trace) as f:
+        expect(f.read().splitlines() == straight, "the fuzzer's frames differ from the straight run")
+    expect(host.lines() == straight, "the host's frames differ from the straight run")
+    print(fuzz.stdout.strip(), "; host refused", refused)
+
+
 CASES = {"loopback": case_loopback, "relay": case_relay, "kill": case_kill, "refused": case_refused,
-         "escape": case_escape, "apart": case_apart}
+         "escape": case_escape, "apart": case_apart, "fuzz": case_fuzz}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--toy", required=True)
     parser.add_argument("--relay", required=True)
+    parser.add_argument("--fuzz", required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="vorlanth-net-") as work:

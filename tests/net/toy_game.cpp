@@ -1,5 +1,8 @@
 #include "toy_game.h"
 
+#include <cstdio>
+#include <fstream>
+
 namespace toy {
 namespace {
 
@@ -50,6 +53,17 @@ std::vector<FinalFrame> straightRun(std::uint32_t seed1, std::uint32_t seed2, st
         out.push_back(FinalFrame{f, in.held, state});
     }
     return out;
+}
+
+bool writeFrames(const std::string& path, const std::vector<FinalFrame>& frames) {
+    std::ofstream out(path);
+    for (const auto& f : frames) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%lld %03x %016llx\n", static_cast<long long>(f.frame), f.held,
+                      static_cast<unsigned long long>(f.state));
+        out << line;
+    }
+    return static_cast<bool>(out);
 }
 
 FrameInput Game::readLocalInput(std::int64_t frame) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "net/rollback.h"
@@ -39,6 +40,9 @@ struct FinalFrame {
 
 /// Frames 1 ... frames run one after the other with the merged inputs.
 std::vector<FinalFrame> straightRun(std::uint32_t seed1, std::uint32_t seed2, std::int64_t frames);
+
+/// Writes frames one line each ("frame keys state", the last two in hex); false when it cannot.
+bool writeFrames(const std::string& path, const std::vector<FinalFrame>& frames);
 
 class Game : public net::RollbackGame {
 public:

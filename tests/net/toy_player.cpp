@@ -39,17 +39,6 @@ std::int64_t nowUs() {
         .count();
 }
 
-bool writeTrace(const std::string& path, const std::vector<toy::FinalFrame>& frames) {
-    std::ofstream out(path);
-    for (const auto& f : frames) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%lld %03x %016llx\n", static_cast<long long>(f.frame), f.held,
-                      static_cast<unsigned long long>(f.state));
-        out << line;
-    }
-    return static_cast<bool>(out);
-}
-
 int bad(const std::string& what) {
     std::cerr << "vorlanth-net-toy: " << what << "\n" << USAGE;
     return 2;
@@ -100,7 +89,7 @@ int main(int argc, char** argv) {
         unsigned s1 = 0, s2 = 0;
         if (std::sscanf(straight.c_str(), "%u,%u", &s1, &s2) != 2 || frames <= 0 || tracePath.empty())
             return bad("--straight needs SEED1,SEED2, --frames and --trace");
-        return writeTrace(tracePath, toy::straightRun(s1, s2, frames)) ? 0 : 1;
+        return toy::writeFrames(tracePath, toy::straightRun(s1, s2, frames)) ? 0 : 1;
     }
     if (host == !join.empty()) return bad("give one of --host and --join");
     if (delay < 0 || delay > net::MAX_INPUT_DELAY) return bad("--input-delay must be 0 ... 8");
@@ -152,7 +141,7 @@ int main(int argc, char** argv) {
         session.update(nowUs());
         link->wait(session.usUntilDue(nowUs()));
     }
-    if (!tracePath.empty() && !writeTrace(tracePath, game.finals)) {
+    if (!tracePath.empty() && !toy::writeFrames(tracePath, game.finals)) {
         std::cerr << "vorlanth-net-toy: cannot write " << tracePath << "\n";
         return 1;
     }
