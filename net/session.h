@@ -78,7 +78,7 @@ public:
     /// already read if that is later, once both sides have it.
     void endAfter(std::int64_t frame);
     /// Escape while waiting or in the handshake gives up (status 0); in the match it is a quit.
-    void cancel(std::int64_t nowUs);
+    void cancel();
 
     Phase phase() const { return phase_; }
     const SessionEnd& end() const { return end_; }

@@ -52,15 +52,17 @@ std::unique_ptr<EnetLink> EnetLink::open(const TransportConfig& config, std::str
         return nullptr;
     }
     std::unique_ptr<EnetLink> link(new EnetLink(config));
+    ENetAddress local{};
+    local.host = ENET_HOST_ANY;
+    if (!config.bindAddress.empty() && enet_address_set_host_ip(&local, config.bindAddress.c_str()) != 0) {
+        error = "cannot use the address " + config.bindAddress;
+        return nullptr;
+    }
     ENetAddress address{};
     address.port = static_cast<enet_uint16>(config.port);
     if (config.host) {
-        address.host = ENET_HOST_ANY;
-        if (!config.bindAddress.empty() && enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0) {
-            error = "cannot listen on address " + config.bindAddress;
-            return nullptr;
-        }
-        link->host_ = enet_host_create(&address, 1, CHANNELS, 0, 0);
+        local.port = static_cast<enet_uint16>(config.port);
+        link->host_ = enet_host_create(&local, 1, CHANNELS, 0, 0);
         if (!link->host_) {
             error = "cannot listen on port " + std::to_string(config.port);
             return nullptr;
@@ -73,7 +75,8 @@ std::unique_ptr<EnetLink> EnetLink::open(const TransportConfig& config, std::str
             error = "cannot find host " + config.hostName;
             return nullptr;
         }
-        link->host_ = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+        // Any free port; on the given address only, when there is one.
+        link->host_ = enet_host_create(config.bindAddress.empty() ? nullptr : &local, 1, CHANNELS, 0, 0);
         if (!link->host_) {
             error = "cannot open a network socket";
             return nullptr;

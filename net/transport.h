@@ -20,7 +20,7 @@ namespace net {
 
 struct TransportConfig {
     bool host = true;               ///< listen (player 1), or connect (player 2)
-    std::string bindAddress;        ///< host: the local address to listen on; empty: every one
+    std::string bindAddress;        ///< the local address to use (the host listens on it); empty: every one
     int port = DEFAULT_PORT;        ///< host: the port to listen on, 0 for any free one; joiner: the host's port
     std::string hostName;           ///< joiner: the host's name or address
     int timeoutMs = 5000;           ///< a connection attempt, or a peer that stopped answering, is given up after this

@@ -71,6 +71,7 @@ private:
 std::unique_ptr<net::EnetLink> joinAt(int port, int timeoutMs) {
     net::TransportConfig c;
     c.host = false;
+    c.bindAddress = "127.0.0.1";
     c.hostName = "127.0.0.1";
     c.port = port;
     c.timeoutMs = timeoutMs;

@@ -241,7 +241,7 @@ TEST(Session, WaitingEndsByCancelOrForWantOfAHost) {
     Side host(1, HOST_KEYS, 1, network.a());
     Side join(2, JOIN_KEYS, 1, network.b());
     harness::run(network, host, join, 10 * S, [&](std::int64_t t) {
-        if (t == 8 * S) host.session.cancel(host.clock(t));
+        if (t == 8 * S) host.session.cancel();
     });
     // Nothing ever connected: the host waits until cancelled, the joiner gives up.
     EXPECT_EQ(host.session.end().why, Why::Cancelled);

@@ -102,9 +102,8 @@ int main(int argc, char** argv) {
     net::TransportConfig transport;
     transport.host = host;
     transport.port = port;
-    if (host) {
-        transport.bindAddress = "127.0.0.1";  // a test program: loopback only
-    } else {
+    transport.bindAddress = "127.0.0.1";  // a test program: loopback only
+    if (!host) {
         std::string error;
         if (!net::parseJoinTarget(join, port, transport.hostName, transport.port, error)) return bad(error);
     }

@@ -35,6 +35,7 @@ std::unique_ptr<net::EnetLink> openHost(int timeoutMs = 5000) {
 std::unique_ptr<net::EnetLink> openJoiner(int port, int timeoutMs = 5000) {
     net::TransportConfig c;
     c.host = false;
+    c.bindAddress = "127.0.0.1";
     c.hostName = "127.0.0.1";
     c.port = port;
     c.timeoutMs = timeoutMs;
