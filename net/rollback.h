@@ -49,7 +49,9 @@ public:
     /// 64-bit checksum of the current state, over every field.
     virtual std::uint64_t checksum() = 0;
     /// Frame is final: both players' keys are known and it will not run again. Called once
-    /// per frame, in order, after the run it refers to; input is the input it ran with.
+    /// per frame, in order, after the run it refers to; input is the input it ran with. At
+    /// most MAX_AHEAD + 1 frames run are not final yet, so a game that writes out each
+    /// final frame (a trace, a recording) keeps what it needs of that many.
     virtual void frameFinal(std::int64_t frame, const FrameInput& input) {
         (void)frame;
         (void)input;

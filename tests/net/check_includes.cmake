@@ -1,0 +1,17 @@
+# The network library stays below the shell: its files include only each other, the
+# frame input and system headers. Run with -DDIR=<the net folder>.
+file(GLOB files ${DIR}/*.h ${DIR}/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    if(NOT header MATCHES "^net/" AND NOT header STREQUAL "world/frame_input.h")
+      get_filename_component(name ${f} NAME)
+      list(APPEND bad "${name}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "net/ includes what is above it or beside it:\n  ${bad}")
+endif()
