@@ -132,7 +132,9 @@ int main(int argc, char** argv) {
     if (frames > 0) session.endAfter(frames);
 
     const std::int64_t giveUpAt = nowUs() + maxSeconds * 1000000;
+    std::int64_t playedFromUs = 0;  // the start of the match, once the handshake is done
     while (session.phase() != net::NetSession::Phase::Ended) {
+        if (!playedFromUs && session.phase() == net::NetSession::Phase::Playing) playedFromUs = nowUs();
         if (nowUs() > giveUpAt) {
             std::cerr << "vorlanth-net-toy: gave up after " << maxSeconds << " seconds\n";
             return 3;
@@ -149,5 +151,11 @@ int main(int argc, char** argv) {
     const net::NetStats stats = session.stats();
     std::cerr << net::summaryLine(stats) << "\n"
               << "refused " << stats.refused << "\n";
+    if (playedFromUs) {
+        char line[80];
+        std::snprintf(line, sizeof line, "match: %lld frames in %.2f s\n", static_cast<long long>(stats.frames),
+                      (nowUs() - playedFromUs) / 1e6);
+        std::cerr << line;
+    }
     return end.status;
 }
