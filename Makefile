@@ -1,8 +1,8 @@
 # make              build the game, its data file, its tools and its tests
 # make run          install what is missing, build, and start the game
 # make test         install what is missing, build, and run every test, then the unit
-#                   tests, golden replays, short soak and fuzz cases once more under
-#                   AddressSanitizer and UndefinedBehaviorSanitizer
+#                   tests, golden replays, short soak, fuzz and network cases once more
+#                   under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench        run the benchmark and write its results
 # make soak-long    a million frames of random play, sanitized
 # make fuzz-full    the full set of damaged data files, sanitized
@@ -45,7 +45,7 @@ run: deps all
 
 test: deps all asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz'
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz|net'
 
 # Everything once, without the sanitized pass.
 test-fast: deps all

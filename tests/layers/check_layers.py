@@ -24,7 +24,7 @@ BELOW = {
     "data": {"data"},
     "present": {"physics", "world", "entities", "data", "present"},
     "cpu": {"physics", "world", "entities", "cpu"},
-    "net": {"physics", "world", "entities", "net"},
+    "net": {"physics", "world", "net"},
 }
 BELOW["shell"] = set().union(*BELOW.values()) | {"shell"}
 

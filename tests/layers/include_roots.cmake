@@ -17,7 +17,8 @@ set(cases
   "world|physics,world|world/world.h|entities/ship.h"
   "entities|physics,world,entities|entities/ship.h|present/camera.h"
   "data|data|data/entry_layout.h|shell/frame.h"
-  "present|physics,world,entities,data,present|present/renderer.h|shell/frame.h")
+  "present|physics,world,entities,data,present|present/renderer.h|shell/frame.h"
+  "net|physics,world,net|net/session.h|entities/ship.h")
 
 set(failures 0)
 foreach(case IN LISTS cases)

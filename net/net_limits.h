@@ -1,0 +1,43 @@
+#pragma once
+// The numbers both machines of a network match must share. Changing any of them
+// changes what a peer may send, so it goes with a new protocol version.
+
+#include <cstdint>
+
+namespace net {
+
+/// Version of the messages below; the handshake refuses a peer with another one.
+constexpr std::uint16_t PROTOCOL_VERSION = 1;
+
+/// The game's port when none is given.
+constexpr int DEFAULT_PORT = 28757;
+
+/// A machine runs at most this many frames beyond the last frame it has confirmed
+/// from the other side, and so may have to run this many again.
+constexpr int MAX_AHEAD = 8;
+
+/// Largest input delay, in frames.
+constexpr int MAX_INPUT_DELAY = 8;
+
+/// Input delay when none is given, in frames.
+constexpr int DEFAULT_INPUT_DELAY = 1;
+
+/// Every frame whose number is a multiple of this has its checksum exchanged once final.
+constexpr int CHECKSUM_INTERVAL = 10;
+
+/// Most frames of keys in one input message.
+constexpr int MAX_INPUTS_PER_MESSAGE = 64;
+
+/// Longest program version carried by the handshake, in characters.
+constexpr int MAX_VERSION_LENGTH = 32;
+
+/// Largest datagram either side accepts, in bytes; every message is far smaller.
+constexpr int MAX_DATAGRAM = 512;
+
+/// The other side is given up after this long without a message from it, in microseconds.
+constexpr std::int64_t LOST_AFTER_US = 5000000;
+
+/// A round trip is measured this often, in microseconds.
+constexpr std::int64_t PING_INTERVAL_US = 250000;
+
+}  // namespace net
