@@ -38,6 +38,9 @@ bool KeyRecorder::open(const std::string& path, const std::string& comment, std:
         error = "cannot write the recording " + named(path) + ": " + std::strerror(errno);
         return false;
     }
+    // Lines are gathered here and handed over a second's worth at a time, each batch in
+    // one write: a kill between two writes leaves whole lines, a script that plays.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     // A line break in a path would end the comment and leave a bad script line behind.
     write("# " + printableExcerpt(comment, MAX_RECORDING_COMMENT) + "\n");
     lastFlush_ = clock_();
@@ -56,14 +59,12 @@ void KeyRecorder::add(const FrameInput& input) {
     writer_.add(FrameInput{static_cast<std::uint16_t>(input.held & FrameInput::ALL_MASK)});
     ++frames_;
     const std::int64_t now = clock_();
-    // A long run is cut at a flush rather than held back: two lines with the same keys
-    // replay as one run.
-    const bool due = now - lastFlush_ >= FLUSH_INTERVAL_MS;
-    write(writer_.takeLines(due));
-    if (due) {
-        flush();
-        lastFlush_ = now;
-    }
+    if (now - lastFlush_ < FLUSH_INTERVAL_MS) return;
+    // A long run is cut here rather than held back: two lines with the same keys replay
+    // as one run.
+    write(writer_.takeLines(true));
+    flush();
+    lastFlush_ = now;
 }
 
 bool KeyRecorder::close(std::string& error) {
