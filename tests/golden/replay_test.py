@@ -205,8 +205,12 @@ def test_hostile_inputs(tool, data, work):
     def limited():
         resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
 
-    run = subprocess.run([tool, "--data", data, "--quiet", "/dev/zero"], capture_output=True, text=True,
-                         timeout=60, preexec_fn=limited)
+    command = [tool, "--data", data, "--quiet", "/dev/zero"]
+    run = subprocess.run(command, capture_output=True, text=True, timeout=60, preexec_fn=limited)
+    if "AddressSanitizer" in run.stderr and "ulimit" in run.stderr:
+        # A sanitized build reserves far more address space than any limit that would
+        # show the fault; there the refusal itself is checked.
+        run = subprocess.run(command, capture_output=True, text=True, timeout=60)
     check(run.returncode == 2 and "script line 1: longer than 4096 bytes" in run.stderr,
           f"/dev/zero as the script: status {run.returncode}, {run.stderr[-300:]!r}")
 
