@@ -130,7 +130,8 @@ bool loadKeyScript(const char* program, const std::string& path, KeyScript& scri
     } else {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            message = std::string(program) + ": cannot read script " + quoted(path, PATH_EXCERPT_LENGTH) + ": " + std::strerror(errno) + help;
+            message = std::string(program) + ": cannot read script " + quoted(path, PATH_EXCERPT_LENGTH) + ": " +
+                      std::strerror(errno) + help;
             return false;
         }
         read = script.parse(file, error, path);

@@ -76,9 +76,11 @@ def body():
             for flag in ("-h", "--help"):
                 r = run_program(s, program, [flag], with_display=False)
                 out = r.stdout.decode()
-                h.check(r.returncode == 0 and r.stderr == b"", "%s %s: status %d, %r" % (name, flag, r.returncode, r.stderr))
+                h.check(r.returncode == 0 and r.stderr == b"",
+                        "%s %s: status %d, %r" % (name, flag, r.returncode, r.stderr))
                 h.check(out.startswith("usage: %s " % name), "%s %s: usage starts %r" % (name, flag, out[:40]))
-                h.check(usage_options(out) == wanted, "%s %s lists %s" % (name, flag, sorted(usage_options(out) ^ wanted)))
+                h.check(usage_options(out) == wanted,
+                        "%s %s: these differ from the options: %s" % (name, flag, sorted(usage_options(out) ^ wanted)))
             for flag in ("-V", "--version"):
                 r = run_program(s, program, [flag], with_display=False)
                 h.check(r.returncode == 0 and r.stdout.decode() == "vorlanth %s\n" % args.version and r.stderr == b"",

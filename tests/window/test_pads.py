@@ -102,7 +102,8 @@ def absent(args):
         h.check(status == 0, "status %d" % status)
         h.check(s.stderr_text().count(NO_PAD) == 1, "not said once that no pad was found: %r" % s.stderr_text())
         ship, _ = player1(replay_of(args, s, "keys.keys")[-1])
-        h.check(ship["heading"] < -0.2 or ship["heading"] > 3.5, "the keyboard did not turn ship 1: %r" % ship["heading"])
+        h.check(ship["heading"] < -0.2 or ship["heading"] > 3.5,
+                "the keyboard did not turn ship 1: %r" % ship["heading"])
 
 
 def device(args):

@@ -57,7 +57,8 @@ def whole_screen(args):
                     "no telemetry at the top left of the centred picture")
             for player, (_, _, _, left, _, colour) in zip((1, 2), h.BARS):
                 gauge = box(h.win(left), h.win(430), h.win(left + 5), h.win(476))
-                h.check(img.count(gauge, lambda c: h.near(c, colour)) >= 0.8 * (gauge[2] - gauge[0]) * (gauge[3] - gauge[1]),
+                area = (gauge[2] - gauge[0]) * (gauge[3] - gauge[1])
+                h.check(img.count(gauge, lambda c: h.near(c, colour)) >= 0.8 * area,
                         "player %d's gauge is not where the centred picture has it" % player)
             # The whole screen takes the keyboard: Escape goes to it unasked.
         s.key_down("Escape")
