@@ -3,9 +3,12 @@
 #include <allegro.h>
 
 namespace {
-int headlessWidth = 0;
+int declaredWidth = 0;
 }
 
-int screenWidth() { return gfx_driver ? SCREEN_W : headlessWidth; }
+int screenWidth() {
+    if (declaredWidth > 0) return declaredWidth;
+    return gfx_driver ? SCREEN_W : 0;
+}
 
-void setHeadlessScreenWidth(int width) { headlessWidth = width; }
+void declareScreenWidth(int width) { declaredWidth = width; }

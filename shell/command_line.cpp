@@ -1,7 +1,6 @@
 #include "shell/command_line.h"
 
 #include "shell/build_config.h"
-#include "shell/text_excerpt.h"
 
 const char* programVersion() { return GAME_VERSION; }
 
@@ -54,8 +53,6 @@ bool readWholeNumber(const char* text, std::int64_t low, std::int64_t high, std:
 std::string optionError(const char* program, const std::string& option, const std::string& what) {
     return std::string(program) + ": " + option + ": " + what + " (see " + program + " --help)";
 }
-
-std::string quoted(const std::string& text) { return "'" + printableExcerpt(text) + "'"; }
 
 std::string getoptError(const char* program, const std::vector<option>& table, int returned, char** argv) {
     std::string name;

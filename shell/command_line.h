@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_excerpt.h"
+
 /// What a program does once its command line is read.
 enum class CommandAction {
     Run,      ///< the options are good: play
@@ -40,9 +42,6 @@ bool readWholeNumber(const char* text, std::int64_t low, std::int64_t high, std:
 
 /// The message of a bad command line, one line: "PROGRAM: OPTION: WHAT (see PROGRAM --help)".
 std::string optionError(const char* program, const std::string& option, const std::string& what);
-
-/// "'TEXT'" with TEXT cut to a short printable excerpt, for quoting a value in a message.
-std::string quoted(const std::string& text);
 
 /// The message for what getopt_long returned as ':' (a value missing) or '?' (an
 /// unknown option, or a value given to an option that takes none), naming the option

@@ -40,9 +40,12 @@ std::string firstExisting(const std::vector<std::string>& places) {
     return std::string();
 }
 
+std::vector<std::string> gameDataPlaces(const char* given) {
+    return dataFilePlaces(given, runningExecutable(), DATA_DIR_FROM_PROGRAM_DIR, INSTALLED_DATA_DIR);
+}
+
 int loadFoundGameData(const char* given, std::string& message) {
-    const std::vector<std::string> places =
-        dataFilePlaces(given, runningExecutable(), DATA_DIR_FROM_PROGRAM_DIR, INSTALLED_DATA_DIR);
+    const std::vector<std::string> places = gameDataPlaces(given);
     const std::string found = firstExisting(places);
     if (!found.empty()) return loadGameData(found.c_str(), message);
     message = "Error loading PAL data!\nNo data file at";

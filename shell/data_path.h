@@ -21,6 +21,10 @@ std::string runningExecutable();
 /// The first of places that is a regular file (or a link to one); empty when none is.
 std::string firstExisting(const std::vector<std::string>& places);
 
+/// The places this build looks in, as dataFilePlaces gives them for the running program
+/// and the configured installation; given is the player's path or nullptr.
+std::vector<std::string> gameDataPlaces(const char* given);
+
 /// Loads the game data (see loadGameData) from the first place of this build's list that
 /// holds a file; given is the player's path or nullptr. When no place holds one, returns
 /// 2 with message "Error loading PAL data!" and a second line naming every place tried.

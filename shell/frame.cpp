@@ -4,6 +4,7 @@
 
 #include "data/entries.h"
 #include "entities/picture_size.h"
+#include "present/picture_surface.h"
 #include "shell/globals.h"
 #include "shell/hud.h"
 #include "world/world.h"
@@ -56,6 +57,7 @@ void presentFrame(const Session& session, const FrameOutput& output) {
     stretchPicture(output.window);
     printTelemetry(session, output.window);
     release_bitmap(output.window);
+    if (output.enlarged) output.enlarged->show();
 }
 
 void stretchPicture(BITMAP* window) {

@@ -11,6 +11,7 @@
 #include "world/frame_input.h"
 
 struct BITMAP;
+class PictureSurface;
 class SoundDevice;
 
 /// Where a frame goes.
@@ -19,6 +20,8 @@ struct FrameOutput {
     bool waitForRetrace = false;     ///< the game paces itself by the display
     SoundDevice* sound = nullptr;    ///< voices and samples
     std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< optional list of the sprites drawn
+    /// Optional: window is its 800 x 600 canvas, enlarged onto the screen once drawn.
+    PictureSurface* enlarged = nullptr;
 };
 
 /// One frame with the keys input holds: the stages below, in this order.
@@ -41,7 +44,8 @@ void clearPicture();
 void drawBars(const Session& session);
 /// Every object of the world, over the bars, starting its sounds on the way.
 void drawMatchWorld(const Session& session, const Canvas& canvas);
-/// The retrace wait if asked for, then the stretch and the telemetry onto the window.
+/// The retrace wait if asked for, then the stretch and the telemetry onto the window,
+/// and the window's enlargement onto the screen where there is one.
 void presentFrame(const Session& session, const FrameOutput& output);
 /// The back buffer stretched over the whole window.
 void stretchPicture(BITMAP* window);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/key_script_writer.h"
 #include "world/frame_input.h"
 
 /// Longest comment line a recording starts with, in bytes; the rest is cut.
@@ -45,18 +46,14 @@ public:
     std::int64_t frames() const { return frames_; }
 
 private:
-    void writeRun();
+    void write(const std::string& text);
     void flush();
 
     Clock clock_;
     std::FILE* file_ = nullptr;
     std::string path_;
     int failure_ = 0;             ///< errno of the first failed write, 0 while all went well
-    std::uint16_t runKeys_ = 0;   ///< held bits of the run being counted
-    std::int64_t runLength_ = 0;  ///< frames in it so far
+    KeyScriptWriter writer_;      ///< the runs, as lines of the script
     std::int64_t frames_ = 0;
     std::int64_t lastFlush_ = 0;  ///< clock at the last flush, ms
 };
-
-/// One line of a key script: "COUNT KEY ..." with the held keys in the script's order.
-std::string keyScriptLine(std::int64_t count, std::uint16_t held);

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
+
+#include "shell/text_excerpt.h"
 
 namespace {
 
@@ -24,6 +30,25 @@ bool parseCount(const std::string& word, std::int64_t& count) {
     if (value <= 0) return false;
     count = value;
     return true;
+}
+
+enum class LineRead { Line, End, TooLong };
+
+// One line, up to LF, CR or CR LF. Never holds more than MAX_SCRIPT_LINE bytes, so a
+// stream without line ends (a device, a damaged file) cannot make it grow.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (;;) {
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+        if (c == '\n') return LineRead::Line;
+        if (c == '\r') {
+            if (in.peek() == '\n') in.get();
+            return LineRead::Line;
+        }
+        if (line.size() == MAX_SCRIPT_LINE) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
 }
 
 }  // namespace
@@ -48,27 +73,33 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
     auto fail = [&](const std::string& text) {
         error = text;
         spans_.clear();
+        spans_.shrink_to_fit();
         total_ = 0;
         return false;
     };
     std::string line;
-    for (long number = 1; std::getline(in, line); ++number) {
+    for (long number = 1;; ++number) {
+        const LineRead read = readLine(in, line);
+        if (read == LineRead::End) break;
+        const std::string where = "script line " + std::to_string(number) + ": ";
+        if (read == LineRead::TooLong) {
+            return fail(where + "longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
+        }
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;  // blank or only a comment
 
-        const std::string where = "script line " + std::to_string(number) + ": ";
         std::int64_t count = 0;
-        if (!parseCount(word, count)) return fail(where + "count '" + word + "' is not a positive whole number");
+        if (!parseCount(word, count)) return fail(where + "count " + quoted(word) + " is not a positive whole number");
         if (count > std::numeric_limits<std::int64_t>::max() - total_) {
             return fail(where + "the script runs past the largest frame number");
         }
         Span span{total_ + count, {}};
         while (words >> word) {
             GameKey key;
-            if (!scriptKey(word, key)) return fail(where + "unknown key '" + word + "'");
+            if (!scriptKey(word, key)) return fail(where + "unknown key " + quoted(word));
             span.keys.set(key, true);
         }
         total_ = span.end;
@@ -79,7 +110,7 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
             spans_.push_back(span);
         }
     }
-    if (in.bad()) return fail("cannot read script '" + name + "'");
+    if (in.bad()) return fail("cannot read script " + quoted(name, PATH_EXCERPT_LENGTH));
     return true;
 }
 
@@ -88,4 +119,23 @@ FrameInput KeyScript::inputOf(std::int64_t frame) const {
     const auto span = std::lower_bound(spans_.begin(), spans_.end(), frame,
                                        [](const Span& s, std::int64_t f) { return s.end < f; });
     return span->keys;
+}
+
+bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message) {
+    const std::string help = std::string(" (see ") + program + " --help)";
+    std::string error;
+    bool read = false;
+    if (path == "-") {
+        read = script.parse(std::cin, error, "-");
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            message = std::string(program) + ": cannot read script " + quoted(path, PATH_EXCERPT_LENGTH) + ": " +
+                      std::strerror(errno) + help;
+            return false;
+        }
+        read = script.parse(file, error, path);
+    }
+    if (!read) message = std::string(program) + ": " + error + help;
+    return read;
 }

@@ -3,6 +3,7 @@
 // frames, frames numbered from 1 in script order. The replay tool plays one; the game
 // watches and records them.
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -16,11 +17,16 @@ const char* scriptKeyName(GameKey key);
 /// The game key a script names (any case); false for a name we do not know.
 bool scriptKey(const std::string& name, GameKey& key);
 
+/// Longest script line, in bytes, line end excluded: far more than any real line
+/// (a recording's comment is at most about 1 KB), and a bound on what one read holds.
+constexpr std::size_t MAX_SCRIPT_LINE = 4096;
+
 class KeyScript {
 public:
-    /// Reads a whole script. On a bad line returns false with error set to
-    /// "script line N: ..."; the script is then empty. name is the script's name in the
-    /// message for a stream that cannot be read.
+    /// Reads a whole script. A line ends at LF, CR or CR LF. On a bad line (or one
+    /// longer than MAX_SCRIPT_LINE, where reading stops) returns false with error set to
+    /// "script line N: ...", quoting at most a short printable excerpt; the script is then
+    /// empty. name is the script's name in the message for a stream that cannot be read.
     bool parse(std::istream& in, std::string& error, const std::string& name = "-");
 
     /// Frames the script covers.
@@ -37,6 +43,11 @@ private:
     std::vector<Span> spans_;
     std::int64_t total_ = 0;
 };
+
+/// Reads the script at path ("-": standard input) for program: false with message set
+/// to one line, "PROGRAM: script line N: ... (see PROGRAM --help)" or "PROGRAM: cannot
+/// read script 'PATH': REASON (see PROGRAM --help)".
+bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message);
 
 /// A script as a source of the frames' keys; frames past its end hold none.
 class ScriptInput : public InputSource {

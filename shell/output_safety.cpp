@@ -28,7 +28,8 @@ std::string outputOverInput(const char* program, const std::vector<NamedPath>& o
     for (const NamedPath& output : outputs) {
         for (const NamedPath& input : inputs) {
             if (sameRegularFile(output.path, input.path)) {
-                const std::string where = output.path == "-" ? "standard output" : quoted(output.path);
+                const std::string where =
+                    output.path == "-" ? "standard output" : quoted(output.path, PATH_EXCERPT_LENGTH);
                 return optionError(program, output.what, where + " is " + input.what + "; it would be overwritten");
             }
         }

@@ -29,6 +29,30 @@ bool installSound() {
     return status == 0 && digi_driver != nullptr && digi_driver->id != DIGI_NONE;
 }
 
+// The whole screen at the desktop's own size, the picture centred on it; where the
+// display cannot (no mode switching, as under a virtual X server), the window.
+bool openScreen(const DisplayChoice& display, PixelRect& place) {
+    if (display.fullscreen) {
+        int w = 0;
+        int h = 0;
+        if (get_desktop_resolution(&w, &h) == 0 && set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, w, h, 0, 0) == 0) {
+            place = centredPicture(SCREEN_W, SCREEN_H);
+            declareScreenWidth(WINDOW_WIDTH);  // the match is the one the window shows
+            return true;
+        }
+        std::fprintf(stderr, "vorlanth: the display cannot give the game the whole screen (%s); it plays in a window\n",
+                     allegro_error[0] ? allegro_error : "no reason given");
+    }
+    place = scaledWindow(display.scale);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, place.w, place.h, 0, 0) == 0) {
+        // An enlarged window shows the same match as the 800 x 600 one.
+        if (needsEnlarging(place)) declareScreenWidth(WINDOW_WIDTH);
+        return true;
+    }
+    std::fprintf(stderr, "vorlanth: could not open a %d x %d window: %s\n", place.w, place.h, allegro_error);
+    return false;
+}
+
 bool createBackBuffer() {
     backBuffer = create_bitmap(PICTURE_WIDTH, PICTURE_HEIGHT);
     return backBuffer != nullptr;
@@ -36,7 +60,7 @@ bool createBackBuffer() {
 
 }  // namespace
 
-int startUp() {
+int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place) {
     seedGameRand(GAME_SEED);  // nothing draws before the match set-up: every run opens alike
     if (allegro_init() != 0) {
         // Without a display the library cannot start at all, and says nothing about it.
@@ -63,7 +87,7 @@ int startUp() {
 
     const int depth = desktop_color_depth();
     if (depth != 0) set_color_depth(depth);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0) != 0) return 1;
+    if (!openScreen(display, place)) return 1;
 
     // Keep playing while the window is in the background.
     if (set_display_switch_mode(SWITCH_BACKGROUND) != 0) set_display_switch_mode(SWITCH_BACKAMNESIA);
@@ -74,7 +98,7 @@ int startUp() {
     set_volume(255, 255);
 
     std::string message;
-    if (loadFoundGameData(nullptr, message) != 0) {
+    if (loadFoundGameData(dataPath, message) != 0) {
         allegro_message("%s", message.c_str());
         return 2;
     }
@@ -92,7 +116,7 @@ int startUpHeadless(const char* dataPath, std::string& message) {
         return 1;
     }
     set_color_depth(32);
-    setHeadlessScreenWidth(WINDOW_WIDTH);
+    declareScreenWidth(WINDOW_WIDTH);
     if (loadFoundGameData(dataPath, message) != 0) return 2;
     if (!createBackBuffer()) {
         message = "Unable to create the back buffer\n";

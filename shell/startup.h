@@ -4,11 +4,22 @@
 
 #include <string>
 
-/// The game's start-up: library, window, palette, data file, back buffer. 0 on success;
-/// 1 when no display or window could be had; 2 when the data file failed. Failures are
-/// reported to the player before it returns; without a sound device it plays on silent
-/// and says so in one line on stderr.
-int startUp();
+#include "present/window_geometry.h"
+
+/// How the game asks to be shown; the defaults are its 800 x 600 window.
+struct DisplayChoice {
+    int scale = 1;            ///< the window is 800·scale × 600·scale
+    bool fullscreen = false;  ///< the whole screen, where the display allows it
+};
+
+/// The game's start-up: library, window (or the whole screen), palette, data file,
+/// back buffer. The data file at dataPath, or found as loadFoundGameData finds it when
+/// dataPath is nullptr. Sets place to where the 800 x 600 picture goes on the screen.
+/// 0 on success; 1 when no display or window could be had; 2 when the data file failed.
+/// Failures are reported to the player before it returns. Without a sound device it
+/// plays on silent, and where the whole screen cannot be had it plays in its window;
+/// either is said in one line on stderr.
+int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place);
 
 /// The same without a display, sound device or keyboard, at 32 bits per pixel, with
 /// the screen width the starfield reads set to the game window's; the data file at

@@ -13,3 +13,5 @@ std::string printableExcerpt(const std::string& text, std::size_t limit) {
     if (kept < text.size()) out += "...";
     return out;
 }
+
+std::string quoted(const std::string& text, std::size_t limit) { return "'" + printableExcerpt(text, limit) + "'"; }

@@ -5,7 +5,8 @@
     replay_test.py twice    TOOL DATA SCRIPT            two runs give the same bytes
     replay_test.py opening  TOOL DATA                   the opening holds the set-up's numbers
     replay_test.py cli      TOOL DATA                   command line, script and exit statuses
-    replay_test.py snapshot TOOL DATA PNG_BUILT         saved pictures
+    replay_test.py record   TOOL DATA                   a recording replays to its own trace
+    replay_test.py snapshot TOOL DATA PNG_BUILT         saved pictures, at scale 1 and 2
 """
 
 import math
@@ -114,14 +115,24 @@ def test_cli(tool, data):
             ("negative count", ["-"], "\n-1\n", 2, "script line 2: count '-1' is not a positive whole number"),
             ("fractional count", ["-"], "1.5\n", 2, "script line 1: count '1.5' is not a positive whole number"),
             ("key without count", ["-"], "# c\nUP\n", 2, "script line 2: count 'UP' is not a positive whole number"),
-            ("unknown option", ["--fast", "-"], "1\n", 2, "unknown option '--fast'"),
-            ("snapshot without =", ["--snapshot", "5", "-"], "1\n", 2, "--snapshot '5'"),
-            ("snapshot frame 0", ["--snapshot", "0=a.bmp", "-"], "1\n", 2, "--snapshot '0=a.bmp'"),
-            ("snapshot frame not a number", ["--snapshot", "x=a.bmp", "-"], "1\n", 2, "--snapshot 'x=a.bmp'"),
-            ("snapshot without path", ["--snapshot", "3=", "-"], "1\n", 2, "--snapshot '3='"),
-            ("frames not a number", ["--frames", "ten", "-"], "1\n", 2, "--frames 'ten'"),
-            ("option without value", ["--data"], None, 2, "--data"),
+            ("unknown option", ["--fast", "-"], "1\n", 2, "'--fast': is not an option (see vorlanth-replay --help)"),
+            ("snapshot without =", ["--snapshot", "5", "-"], "1\n", 2, "--snapshot: '5' is not F=PATH"),
+            ("snapshot frame 0", ["--snapshot", "0=a.bmp", "-"], "1\n", 2, "--snapshot: frame '0' is too small"),
+            ("snapshot frame not a number", ["--snapshot", "x=a.bmp", "-"], "1\n", 2,
+             "--snapshot: frame 'x' is not a whole number"),
+            ("snapshot without path", ["--snapshot", "3=", "-"], "1\n", 2, "--snapshot: '3=' is not F=PATH"),
+            ("frames not a number", ["--frames", "ten", "-"], "1\n", 2, "--frames: 'ten' is not a whole number"),
+            ("frames 0", ["--frames", "0", "-"], "2\n", 2, "--frames: '0' is too small (at least 1)"),
+            ("frames of 19 digits", ["--frames", "1234567890123456789", "-"], "2\n", 2,
+             "--frames: '1234567890123456789' is too large (at most 999999999999999999)"),
+            ("option without value", ["--data"], None, 2, "--data: needs a value"),
             ("no script", [], None, 2, "no script"),
+            ("computer not built yet", ["--cpu", "1", "-"], "1\n", 2, "--cpu: is not available yet"),
+            ("network not built yet", ["--join", "localhost", "-"], "1\n", 2, "--join: is not available yet"),
+            # Lines end at CR alone too, so the bad key is on line 3.
+            ("CR line ends", ["-"], "2\r1 UP\r3 Q\r", 2, "script line 3: unknown key 'Q'"),
+            ("long key name", ["-"], "1 " + "\x1b[31m" + "X" * 300 + "\n", 2,
+             "script line 1: unknown key '?[31m" + "X" * 35 + "...'"),
             ("unreadable script", [missing], None, 2, f"cannot read script '{missing}'"),
             ("script is a folder", [work], None, 2, f"cannot read script '{work}'"),
             ("missing data file", ["--data", os.path.join(work, "none.dat"), "-"], "1\n", 1,
@@ -134,6 +145,10 @@ def test_cli(tool, data):
             check(run.returncode == status, f"{what}: status {run.returncode}, expected {status}")
             check(message in run.stderr, f"{what}: stderr {run.stderr!r} lacks {message!r}")
             check(run.stdout == "", f"{what}: wrote a trace")
+            if status == 2:
+                check(run.stderr.count("\n") == 1, f"{what}: not one line: {run.stderr!r}")
+
+        test_hostile_inputs(tool, data, work)
 
         # Not a data file at all: the game's palette message too.
         junk = os.path.join(work, "junk.dat")
@@ -157,7 +172,6 @@ def test_cli(tool, data):
     check(frames_of("1 ESC\n5\n") == [], "ESC on the first line still ran a frame")
     run = frames_of("3\n1 ESC\n5\n")
     check([f["frame"] for f in run] == [1, 2, 3, 4], f"ESC in frame 4 traced {[f['frame'] for f in run]}")
-    check(frames_of("2\n", ["--frames", "0"]) == [], "--frames 0 ran a frame")
 
     # --frames cuts the script short, or runs past it with no key held.
     check(len(frames_of("10\n", ["--frames", "2"])) == 2, "--frames 2 of 10")
@@ -180,6 +194,76 @@ def test_cli(tool, data):
                   "--trace PATH differs from standard output")
         quiet = replay(tool, ["--data", data, "--quiet", "-"], "5 W H\n")
         check(quiet.returncode == 0 and quiet.stdout == "", "--quiet wrote something")
+
+
+def test_hostile_inputs(tool, data, work):
+    """Inputs that must not cost the machine or the files it reads."""
+    # A script without line ends: one long line is refused, and memory stays small
+    # (under a 256 MB limit the old reader, which held the whole line, ran out).
+    import resource
+
+    def limited():
+        resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
+
+    command = [tool, "--data", data, "--quiet", "/dev/zero"]
+    run = subprocess.run(command, capture_output=True, text=True, timeout=60, preexec_fn=limited)
+    if "AddressSanitizer" in run.stderr and "ulimit" in run.stderr:
+        # A sanitized build reserves far more address space than any limit that would
+        # show the fault; there the refusal itself is checked.
+        run = subprocess.run(command, capture_output=True, text=True, timeout=60)
+    check(run.returncode == 2 and "script line 1: longer than 4096 bytes" in run.stderr,
+          f"/dev/zero as the script: status {run.returncode}, {run.stderr[-300:]!r}")
+
+    # An output may not be an input, under any of its names: refused before anything is
+    # written, so the data file and the script keep every byte.
+    own_data = os.path.join(work, "own.dat")
+    script = os.path.join(work, "own.keys")
+    with open(data, "rb") as f, open(own_data, "wb") as g:
+        g.write(f.read())
+    with open(script, "w") as f:
+        f.write("5 W\n")
+    os.link(script, os.path.join(work, "hard-link.keys"))
+    before = {p: open(p, "rb").read() for p in (own_data, script)}
+    same_files = [
+        (["--trace", own_data], "--trace: '%s' is the data file" % own_data),
+        (["--trace", os.path.join(work, ".", "own.dat")], "is the data file"),
+        (["--record", script], "--record: '%s' is the script" % script),
+        (["--record", os.path.join(work, "hard-link.keys")], "is the script"),
+        (["--snapshot", "1=" + own_data], "--snapshot: '%s' is the data file" % own_data),
+        (["--quiet", "--snapshot", "2=" + script], "--snapshot: '%s' is the script" % script),
+    ]
+    for args, message in same_files:
+        run = replay(tool, ["--data", own_data] + args + [script])
+        check(run.returncode == 2 and message in run.stderr, f"{args}: status {run.returncode}, {run.stderr!r}")
+    for path, content in before.items():
+        with open(path, "rb") as f:
+            check(f.read() == content, f"{path} was changed")
+
+    # A picture asked for and never reached fails the run, naming the frame.
+    late = os.path.join(work, "late.bmp")
+    run = replay(tool, ["--data", data, "--quiet", "--snapshot", "99=" + late, "-"], "30\n")
+    check(run.returncode == 1 and "frame 99" in run.stderr and not os.path.exists(late),
+          f"a snapshot never reached: status {run.returncode}, {run.stderr!r}")
+
+
+def test_record(tool, data):
+    """A recording of a replay replays to the same trace, frames past the script included."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "overlay_toggle.keys")
+    with tempfile.TemporaryDirectory() as work:
+        recording = os.path.join(work, "again.keys")
+        first = replay(tool, ["--data", data, "--frames", "90", "--record", recording, script])
+        check(first.returncode == 0, f"recording run: {first.returncode} {first.stderr}")
+        with open(recording) as f:
+            text = f.read()
+        check(text.startswith("# recorded by vorlanth-replay "), f"the recording starts {text[:60]!r}")
+        again = replay(tool, ["--data", data, recording])
+        check(again.returncode == 0 and again.stdout == first.stdout and len(first.stdout.splitlines()) == 90,
+              "the recording does not replay to the trace it was made with")
+        # Refused at start-up, naming the path, when it cannot be written.
+        missing = os.path.join(work, "no-such-folder", "r.keys")
+        run = replay(tool, ["--data", data, "--record", missing, script])
+        check(run.returncode == 2 and f"--record: cannot write the recording '{missing}'" in run.stderr
+              and run.stdout == "", f"an unwritable recording: {run.returncode} {run.stderr!r}")
 
 
 def picture_size(path):
@@ -214,13 +298,42 @@ def bmp_has_colour(path, rgb, rows):
     return False
 
 
+def bmp_rows(path):
+    """The rows of a 24-bit BMP, top row first, each as bytes of B, G, R triples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack("<I", data[10:14])[0]
+    width, height = struct.unpack("<ii", data[18:26])
+    assert struct.unpack("<H", data[28:30])[0] == 24
+    stride = (width * 3 + 3) & ~3
+    rows = [data[offset + r * stride:offset + r * stride + width * 3] for r in range(abs(height))]
+    return rows[::-1] if height > 0 else rows
+
+
+def test_scaled_snapshot(tool, data, work, script):
+    """At --scale 2 every pixel of the picture becomes a 2 x 2 block: reduced by 2, the
+    picture is the one of scale 1, telemetry and all. The trace does not change."""
+    one, two = os.path.join(work, "one.bmp"), os.path.join(work, "two.bmp")
+    plain = replay(tool, ["--data", data, "--snapshot", f"25={one}", "-"], script)
+    scaled = replay(tool, ["--data", data, "--scale", "2", "--snapshot", f"25={two}", "-"], script)
+    check(plain.returncode == 0 and scaled.returncode == 0, f"scaled snapshot: {scaled.stderr}")
+    check(picture_size(two) == ("bmp", 1600, 1200), f"the scale 2 picture is {picture_size(two)}")
+    check(plain.stdout == scaled.stdout, "--scale changed the trace")
+    small, large = bmp_rows(one), bmp_rows(two)
+    blocks = 0
+    for y, row in enumerate(small):
+        for half in (large[2 * y], large[2 * y + 1]):
+            pixels = [half[i:i + 3] for i in range(0, len(half), 3)]
+            blocks += pixels[0::2] == pixels[1::2] and b"".join(pixels[0::2]) == row
+    check(blocks == 2 * len(small), f"{2 * len(small) - blocks} rows of the scale 2 picture are not scale 1's, doubled")
+
+
 def test_snapshot(tool, data, png_built):
     script = "30 UP\n1 ESC\n"
     with tempfile.TemporaryDirectory() as work:
         bmp = os.path.join(work, "frame10.bmp")
-        late = os.path.join(work, "late.bmp")
         last = os.path.join(work, "last.bmp")
-        args = ["--data", data, "--snapshot", f"10={bmp}", "--snapshot", f"31={last}", "--snapshot", f"99={late}"]
+        args = ["--data", data, "--snapshot", f"10={bmp}", "--snapshot", f"31={last}"]
         png = os.path.join(work, "frame10.png")
         if png_built:
             args += ["--snapshot", f"10={png}"]
@@ -228,7 +341,6 @@ def test_snapshot(tool, data, png_built):
         check(run.returncode == 0, f"snapshot run exited with {run.returncode}: {run.stderr}")
         check(picture_size(bmp) == ("bmp", 800, 600), f"frame 10 picture is {picture_size(bmp)}")
         check(picture_size(last) == ("bmp", 800, 600), "the Escape frame was not saved")
-        check(not os.path.exists(late) and "99" in run.stderr, "a frame never played was saved or not reported")
         # The telemetry of player 2's ship is printed in pure blue at the top left of the window.
         check(bmp_has_colour(bmp, (0, 0, 255), 100), "no telemetry in the saved picture")
         if png_built:
@@ -241,6 +353,7 @@ def test_snapshot(tool, data, png_built):
         # Presenting a frame changes nothing of the match.
         plain = replay(tool, ["--data", data, "-"], script)
         check(run.stdout == plain.stdout, "saving pictures changed the trace")
+        test_scaled_snapshot(tool, data, work, script)
 
 
 def main(argv):
@@ -260,6 +373,8 @@ def main(argv):
         test_opening(tool, data)
     elif what == "cli":
         test_cli(tool, data)
+    elif what == "record":
+        test_record(tool, data)
     elif what == "snapshot":
         test_snapshot(tool, data, argv[4] in ("1", "ON", "TRUE", "YES"))
     else:

@@ -131,11 +131,16 @@ TEST(KeyScript, ScriptLinesGiveEachFrameItsKeys) {
 }
 
 TEST(KeyScript, BadLinesAreNamed) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"1 W\n2 Q\n", "script line 2: unknown key 'Q'"},
         {"\n0 W\n", "script line 2: count '0' is not a positive whole number"},
         {"-3\n", "script line 1: count '-3' is not a positive whole number"},
         {"1.5 W\n", "script line 1: count '1.5' is not a positive whole number"},
+        // Only a short, printable excerpt of the offending word is quoted.
+        {"1 \x1b[2J\x07\xc3\xa9QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ\n",
+         "script line 1: unknown key '?[2J???" + std::string(33, 'Q') + "...'"},
+        {"1 W\n2 " + std::string(MAX_SCRIPT_LINE, 'A') + "\n", "script line 2: longer than 4096 bytes"},
+        {"# " + std::string(MAX_SCRIPT_LINE - 2, '#') + "\n1 Q\n", "script line 2: unknown key 'Q'"},
     };
     for (const auto& c : cases) {
         std::istringstream text(c.first);
@@ -145,6 +150,52 @@ TEST(KeyScript, BadLinesAreNamed) {
         EXPECT_EQ(error, c.second);
         EXPECT_EQ(script.frames(), 0);
     }
+}
+
+TEST(KeyScript, LinesEndAtLfCrOrCrLf) {
+    const char* texts[] = {"2 W\n1\n3 UP\n", "2 W\r1\r3 UP\r", "2 W\r\n1\r\n3 UP\r\n", "2 W\r\n1\r3 UP"};
+    for (const char* t : texts) {
+        std::istringstream text(t);
+        KeyScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse(text, error)) << error;
+        ASSERT_EQ(script.frames(), 6) << t;
+        EXPECT_EQ(script.inputOf(2), held({GameKey::W}));
+        EXPECT_EQ(script.inputOf(3), FrameInput{});
+        EXPECT_EQ(script.inputOf(6), held({GameKey::UP}));
+    }
+    // A CR LF is one line end: line numbers count as an editor shows them.
+    std::istringstream text("1\r\n\r\n1 Q\r\n");
+    KeyScript script;
+    std::string error;
+    EXPECT_FALSE(script.parse(text, error));
+    EXPECT_EQ(error, "script line 3: unknown key 'Q'");
+}
+
+// Zero bytes without end, as /dev/zero gives them, counting how many were taken.
+class EndlessZeros : public std::streambuf {
+public:
+    std::size_t taken = 0;
+
+protected:
+    int_type underflow() override {
+        taken += sizeof block_;
+        setg(block_, block_, block_ + sizeof block_);
+        return 0;
+    }
+
+private:
+    char block_[512] = {};
+};
+
+TEST(KeyScript, AStreamWithoutLineEndsIsRefusedAfterOneLongLine) {
+    EndlessZeros zeros;
+    std::istream in(&zeros);
+    KeyScript script;
+    std::string error;
+    EXPECT_FALSE(script.parse(in, error));
+    EXPECT_EQ(error, "script line 1: longer than 4096 bytes");
+    EXPECT_LE(zeros.taken, MAX_SCRIPT_LINE + 1024);
 }
 
 TEST(KeyScriptWriter, RunsOfFramesBecomeLinesThatReadBackTheSame) {

@@ -106,7 +106,7 @@ TEST(ReplayOptions, DefaultsAreTheToolAsItWasAndDashIsAScript) {
     const Parsed p = parse({"-"});
     ASSERT_EQ(p.action, CommandAction::Run) << p.error;
     EXPECT_EQ(p.options.script, "-");
-    EXPECT_EQ(p.options.data, "vorlanth.dat");
+    EXPECT_EQ(p.options.data, "") << "found as the game finds it";
     EXPECT_FALSE(p.options.framesGiven);
     EXPECT_EQ(p.options.trace, "-");
     EXPECT_TRUE(p.options.snapshots.empty());

@@ -16,10 +16,10 @@ class StarfieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useHeadlessLibrary();
-        setHeadlessScreenWidth(800);  // the game's window
+        declareScreenWidth(800);  // the game's window
         seedGameRand(7942);
     }
-    void TearDown() override { setHeadlessScreenWidth(0); }
+    void TearDown() override { declareScreenWidth(0); }
 
     /// One active star, placed by hand.
     static void placeOnly(Starfield& field, std::int32_t x, std::int32_t y, std::int32_t z) {

@@ -135,6 +135,33 @@ class Image:
     def count(self, box, test):
         return sum(1 for _, _, c in self.pixels(*box) if test(c))
 
+    def reduced(self, n):
+        """The picture with every n-th pixel of every n-th row: an n-times enlargement
+        made smaller again."""
+        rows = [self.data[3 * self.w * y:3 * self.w * (y + 1)] for y in range(0, self.h, n)]
+        cut = b"".join(b"".join(row[i:i + 3] for i in range(0, len(row), 3 * n)) for row in rows)
+        return Image(b"P6 %d %d 255\n" % (self.w // n, self.h // n) + cut)
+
+
+def replay_trace(replay, data, script, cwd, timeout=60):
+    """The trace of a key script in the replay tool, one JSON object a frame, and its
+    text."""
+    import json
+    r = run([replay, "--data", data, script], timeout=timeout, cwd=cwd)
+    text = r.stdout.decode()
+    return [json.loads(line) for line in text.splitlines()], text
+
+
+def script_frames(path):
+    """How many frames a key script covers (its counts added up)."""
+    total = 0
+    with open(path) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                total += int(words[0])
+    return total
+
 
 def read_picture(path, tmpdir):
     """Any picture ImageMagick reads (BMP, PNG, ...) as an Image."""
@@ -242,8 +269,9 @@ def check_sprite_drawn(img, data_path, index, top_left, label, half_turn=False, 
 class Session:
     """One X server, one sandbox, at most one game at a time."""
 
-    def __init__(self, game, data, depth=24, with_data=True, xvfb_extra=()):
+    def __init__(self, game, data, depth=24, with_data=True, xvfb_extra=(), screen=(1024, 768)):
         self.xvfb_extra = list(xvfb_extra)
+        self.screen = screen
         self.game_path = os.path.abspath(game)
         self.data_path = os.path.abspath(data)
         self.depth = depth
@@ -295,7 +323,7 @@ class Session:
     def start_x(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x%d" % self.depth,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (self.screen + (self.depth,)),
              "-nolisten", "tcp", "-noreset"] + self.xvfb_extra,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, "xvfb.log"), "w"))
         os.close(write_end)
@@ -322,14 +350,15 @@ class Session:
         return run(list(cmd), env=self.env, timeout=timeout, check_status=check_status)
 
     # --- the game -------------------------------------------------------------
-    def start_game(self, env_extra=None, drop=()):
+    def start_game(self, env_extra=None, drop=(), args=()):
+        """Starts the game with these command-line arguments, in the sandbox's folder."""
         env = dict(self.env)
         env.update(env_extra or {})
         for k in drop:
             env.pop(k, None)
         self.out = open(os.path.join(self.dir, "game.out"), "wb")
         self.err = open(os.path.join(self.dir, "game.err"), "wb")
-        self.game = subprocess.Popen([self.game_path], cwd=self.cwd, env=env, stdin=subprocess.DEVNULL,
+        self.game = subprocess.Popen([self.game_path] + list(args), cwd=self.cwd, env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.out, stderr=self.err, start_new_session=True)
         self.window = None
         return self.game
@@ -362,10 +391,10 @@ class Session:
             texts.append(args[-1].decode(errors="replace") if args else "")
         return texts
 
-    def find_window(self, timeout=10):
-        """The game's top-level window, once it is mapped at its final size. The library
-        opens a small probe mode first and then turns the same window into the game's,
-        so a window seen early may still change."""
+    def find_window(self, timeout=10, size=(WINDOW_W, WINDOW_H)):
+        """The game's top-level window, once it is mapped at its final size (800 x 600
+        unless told). The library opens a small probe mode first and then turns the same
+        window into the game's, so a window seen early may still change."""
         deadline = time.time() + timeout
         seen = None
         while time.time() < deadline:
@@ -376,12 +405,12 @@ class Session:
             if ids:
                 self.window = ids[0].decode()
                 seen = self.window_geometry()
-                if (seen.get("Width"), seen.get("Height")) == (str(WINDOW_W), str(WINDOW_H)):
+                if (seen.get("Width"), seen.get("Height")) == (str(size[0]), str(size[1])):
                     return self.window
             time.sleep(0.05)
         if seen:
             raise Failure("the game's window is %sx%s, not %dx%d"
-                          % (seen.get("Width"), seen.get("Height"), WINDOW_W, WINDOW_H))
+                          % (seen.get("Width"), seen.get("Height"), size[0], size[1]))
         raise Failure("no game window within %g s" % timeout)
 
     def window_geometry(self):
@@ -427,14 +456,15 @@ class Session:
         finally:
             self.x("xdotool", "keyup", "Escape", check_status=False)
 
-    def screenshot(self, name="shot"):
-        """What the game's window shows now, 800 x 600."""
+    def screenshot(self, name="shot", size=(WINDOW_W, WINDOW_H), window=None):
+        """What the game's window (or another, such as "root") shows now, 800 x 600
+        unless told."""
         check(self.game.poll() is None, "the game ended (status %s)" % self.game.returncode)
         path = os.path.join(self.dir, name + ".ppm")
-        self.x("import", "-window", self.window, "-depth", "8", "ppm:" + path, timeout=20)
+        self.x("import", "-window", window or self.window, "-depth", "8", "ppm:" + path, timeout=20)
         with open(path, "rb") as f:
             img = Image(f.read())
-        check((img.w, img.h) == (WINDOW_W, WINDOW_H), "screenshot is %dx%d" % (img.w, img.h))
+        check((img.w, img.h) == tuple(size), "screenshot is %dx%d" % (img.w, img.h))
         return img
 
 

@@ -42,7 +42,7 @@ const char REPLAY_USAGE[] =
     "usage: vorlanth-replay [OPTIONS] SCRIPT|-\n"
     "  -h, --help              print this usage and exit\n"
     "  -V, --version           print the version and exit\n"
-    "      --data PATH         the data file (default: vorlanth.dat)\n"
+    "      --data PATH         the data file (default: vorlanth.dat here, else the installed one)\n"
     "      --frames N          stop after N frames; past the script's end no keys are held\n"
     "      --trace PATH|-      where the trace goes; - is standard output (the default)\n"
     "      --snapshot F=PATH   save the picture of frame F (BMP, or PNG by its name); repeatable\n"
@@ -117,8 +117,8 @@ CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, 
 }
 
 std::string describeReplayMatch(const ReplayOptions& options) {
-    std::string out = "--data " + options.data;
+    std::string out = options.data.empty() ? "" : "--data " + options.data;
     const std::string shared = describeMatchOptions(options.match);
-    if (!shared.empty()) out += " " + shared;
+    if (!shared.empty()) out += (out.empty() ? "" : " ") + shared;
     return out;
 }

@@ -15,7 +15,7 @@ constexpr std::int64_t MAX_FRAME_NUMBER = 999999999999999999;
 
 /// Everything the replay tool's command line chooses.
 struct ReplayOptions {
-    std::string data = "vorlanth.dat";                  ///< --data PATH
+    std::string data;                                   ///< --data PATH; empty: found as the game finds it
     bool framesGiven = false;                           ///< --frames was given
     std::int64_t frames = 0;                            ///< --frames N, 1 to MAX_FRAME_NUMBER
     std::string trace = "-";                            ///< --trace PATH; "-" is standard output

@@ -6,11 +6,11 @@
 // One per process: the library and the world are program-wide.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "present/picture_surface.h"
 #include "present/renderer.h"
 #include "present/sound_device.h"
 #include "shell/frame.h"
@@ -26,18 +26,21 @@ public:
     ReplayRun& operator=(const ReplayRun&) = delete;
 
     /// Headless start-up with the data file at dataPath (nullptr: found as the game finds
-    /// it), then the match. 0 on success; otherwise 1 with message set to what the game
-    /// would have told the player.
-    int start(const char* dataPath, std::string& message);
+    /// it), then the match; presented pictures are those of the game's window at scale
+    /// (1 to 4). 0 on success; otherwise 1 with message set to what the game would have
+    /// told the player.
+    int start(const char* dataPath, std::string& message, int scale = 1);
 
     /// Plays one frame with the keys input holds. With present set, the picture is also
-    /// stretched into the 800 x 600 window bitmap with the telemetry over it.
+    /// stretched into the 800 x 600 picture with the telemetry over it, and that enlarged
+    /// into the window bitmap at the scale of start.
     void playFrame(const FrameInput& input, bool present = false);
 
     /// Frames completed so far.
     std::int64_t framesRun() const { return frames_; }
 
-    /// The last presented picture, 800 x 600; nullptr before the first present.
+    /// The last presented picture, 800·scale × 600·scale; nullptr before the first
+    /// present, or when there was no memory for it.
     BITMAP* window() const { return window_; }
 
     Session& session() { return *session_; }
@@ -55,12 +58,7 @@ private:
     SoundCallLog sound_;  // a machine without a sound card: no voice is ever granted
     std::vector<SpriteDrawn> sprites_;
     BITMAP* window_ = nullptr;
+    PictureSurface surface_;  // the 800 x 600 picture on window_
+    int scale_ = 1;
     std::int64_t frames_ = 0;
 };
-
-/// The game's frame loop (runFrameLoop) over frames 1 ... lastFrame with the keys source
-/// gives. present(f) says whether frame f is presented; afterFrame(f) runs after it and
-/// may stop the run by returning false. Returns the number of frames played.
-std::int64_t playFrames(ReplayRun& run, InputSource& source, std::int64_t lastFrame,
-                        const std::function<bool(std::int64_t)>& present,
-                        const std::function<bool(std::int64_t)>& afterFrame);

@@ -1,0 +1,127 @@
+#include "shell/game_run.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "present/picture_surface.h"
+#include "present/sound_device.h"
+#include "shell/coming_options.h"
+#include "shell/data_path.h"
+#include "shell/frame.h"
+#include "shell/frame_loop.h"
+#include "shell/game_inputs.h"
+#include "shell/key_recorder.h"
+#include "shell/output_safety.h"
+#include "shell/startup.h"
+#include "shell/stop_signals.h"
+#include "shell/watch_control.h"
+
+namespace {
+
+constexpr const char* PROGRAM = "vorlanth";
+
+// Every file the game reads: the recording may be none of them.
+std::vector<NamedPath> readFiles(const GameOptions& options) {
+    std::vector<NamedPath> files;
+    for (const std::string& place : gameDataPlaces(options.data.empty() ? nullptr : options.data.c_str())) {
+        files.push_back({"the data file", place});
+    }
+    if (!options.watch.empty()) files.push_back({"the watched script", options.watch});
+    return files;
+}
+
+// What may be refused before the library starts: options not built yet, an output over
+// an input, a bad script, a recording that cannot be written. Empty when all is well.
+std::string refusal(const GameOptions& options, KeyScript& watched, KeyRecorder& recorder) {
+    std::string message = comingOptionError(PROGRAM, options.match);
+    if (!message.empty()) return message;
+    if (!options.match.record.empty()) {
+        message = outputOverInput(PROGRAM, {{"--record", options.match.record}}, readFiles(options));
+        if (!message.empty()) return message;
+    }
+    if (!options.watch.empty() && !loadKeyScript(PROGRAM, options.watch, watched, message)) return message;
+    if (!options.match.record.empty()) {
+        const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
+        if (!recorder.open(options.match.record, comment, message)) return optionError(PROGRAM, "--record", message);
+    }
+    return std::string();
+}
+
+// Holds the match while the viewer pauses it; false once the viewer or a stop signal
+// ends it.
+bool viewerLetsPlay(WatchControl& viewer, InputSource& keyboard, std::int64_t frame) {
+    for (;;) {
+        if (stopRequested()) return false;
+        switch (viewer.next(keyboard.next(frame))) {
+        case ViewerStep::Play:
+            return true;
+        case ViewerStep::Quit:
+            return false;
+        case ViewerStep::Hold:
+            vsync();  // look again at the next retrace
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int runGame(const GameOptions& options) {
+    KeyScript watched;
+    KeyRecorder recorder;
+    const std::string refused = refusal(options, watched, recorder);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "%s\n", refused.c_str());
+        return BAD_COMMAND_LINE_STATUS;
+    }
+
+    PixelRect place;
+    const DisplayChoice display{options.match.scale, options.fullscreen};
+    if (startUp(options.data.empty() ? nullptr : options.data.c_str(), display, place) != 0) return 1;
+    PadReader pads;
+    if (options.pads && pads.start() == 0) std::fprintf(stderr, "vorlanth: no gamepad found, the keyboard plays\n");
+    installStopSignals();  // after the library's start-up, which installs handlers of its own
+
+    int status = 0;
+    {
+        Session session = startSession();
+        LibrarySound sound;
+        {
+            PictureSurface surface;
+            if (!surface.open(screen, place)) {
+                allegro_message("Unable to create the %dx%d picture\n", WINDOW_WIDTH, WINDOW_HEIGHT);
+                return 1;
+            }
+            const FrameOutput output{surface.canvas(), true, &sound, nullptr,
+                                     needsEnlarging(place) ? &surface : nullptr};
+            GameSources sources;
+            sources.watched = &watched;
+            sources.pads = &pads;
+            InputSource& input = chooseGameInput(options, sources);
+            std::optional<WatchControl> viewer;
+            if (!options.watch.empty()) viewer.emplace();
+            // A match played runs until Escape: no last frame.
+            const std::int64_t lastFrame = viewer ? watched.frames() : std::numeric_limits<std::int64_t>::max();
+            runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
+                recorder.add(keys);
+                runFrame(session, keys, output);
+                return !stopRequested();
+            });
+        }
+        std::string failure;
+        if (!recorder.close(failure)) {
+            std::fprintf(stderr, "vorlanth: %s\n", failure.c_str());
+            status = 1;
+        }
+        // The library goes before the world's objects, whose destruction calls nothing of it.
+        allegro_exit();
+    }
+    return status;
+}

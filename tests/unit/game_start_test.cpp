@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <signal.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command_line_support.h"
+#include "shell/coming_options.h"
+#include "shell/game_inputs.h"
+#include "shell/stop_signals.h"
+
+#include "headless_library.h"
+#include "test_support.h"
+
+namespace {
+
+GameOptions gameOptions(const std::vector<std::string>& words) {
+    Argv args("vorlanth", words);
+    GameOptions options;
+    std::string error;
+    EXPECT_EQ(parseGameOptions(args.argc(), args.argv(), options, error), CommandAction::Run) << error;
+    return options;
+}
+
+TEST(ComingOptions, TheComputerAndTheNetworkAreRefusedNamingTheOption) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--cpu", "1"}, "--cpu"},
+        {{"--cpu", "2:hard", "--cpu", "1:easy"}, "--cpu"},
+        {{"--cpu-seed", "5"}, "--cpu-seed"},
+        {{"--host"}, "--host"},
+        {{"--join", "192.0.2.7:30000"}, "--join"},
+        {{"--port", "30000"}, "--port"},
+        {{"--input-delay", "0"}, "--input-delay"},
+        {{"--record", "r.keys", "--scale", "2", "--host", "--port", "4000"}, "--host"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = comingOptionError("vorlanth", gameOptions(c.first).match);
+        EXPECT_EQ(error, std::string("vorlanth: ") + c.second + ": is not available yet (see vorlanth --help)")
+            << c.second;
+    }
+    // What is built, and the shared options left at their defaults, pass.
+    for (const auto& words : {std::vector<std::string>{}, {"--record", "r.keys", "--scale", "4", "--pads"},
+                              {"--cpu-seed", "1", "--port", "28757", "--input-delay", "1"}}) {
+        EXPECT_EQ(comingOptionError("vorlanth", gameOptions(words).match), "") << words.size();
+    }
+}
+
+TEST(GameInputs, TheKeyboardPlaysUnlessAScriptIsWatched) {
+    useHeadlessLibrary();
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
+    key[KEY_W] = key[KEY_SPACE] = 1;
+    std::istringstream text("2 UP H\n1 ESC\n");
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, error)) << error;
+
+    {
+        GameSources sources;
+        sources.watched = &script;
+        InputSource& frames = chooseGameInput(gameOptions({}), sources);
+        EXPECT_EQ(frames.next(1), held({GameKey::W, GameKey::SPACE})) << "a script read but not watched";
+    }
+    {
+        // No pad found: the keyboard alone still plays.
+        PadReader noPads;
+        GameSources sources;
+        sources.pads = &noPads;
+        InputSource& frames = chooseGameInput(gameOptions({"--pads"}), sources);
+        EXPECT_EQ(frames.next(1), held({GameKey::W, GameKey::SPACE}));
+    }
+    {
+        GameSources sources;
+        sources.watched = &script;
+        InputSource& frames = chooseGameInput(gameOptions({"--watch", "s.keys"}), sources);
+        EXPECT_EQ(frames.next(1), held({GameKey::UP, GameKey::H})) << "the script, not the keyboard";
+        EXPECT_EQ(frames.next(3), held({GameKey::ESC}));
+        EXPECT_EQ(frames.next(4), FrameInput{});
+        EXPECT_EQ(sources.keyboard.next(1), held({GameKey::W, GameKey::SPACE})) << "the viewer's keyboard";
+    }
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
+}
+
+TEST(StopSignals, EachOfTheThreeIsARequestToStopAndASecondOneIsNot) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        clearStopRequest();
+        installStopSignals();
+        EXPECT_FALSE(stopRequested());
+        ASSERT_EQ(raise(number), 0);
+        EXPECT_TRUE(stopRequested()) << number;  // and the test program lives on
+        struct sigaction now {};
+        sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << number << ": a second one would end the program";
+    }
+    clearStopRequest();
+    EXPECT_FALSE(stopRequested());
+}
+
+}  // namespace

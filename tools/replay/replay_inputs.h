@@ -1,0 +1,16 @@
+#pragma once
+// Where the replay tool's frames take their keys from, chosen once from its options.
+
+#include <optional>
+
+#include "shell/key_script.h"
+#include "tools/replay/replay_options.h"
+
+/// The sources the replay may read, kept alive for the whole run.
+struct ReplaySources {
+    const KeyScript* script = nullptr;      ///< the script, already read
+    std::optional<ScriptInput> scriptKeys;  ///< made by chooseReplayInput
+};
+
+/// The source the frames read for options: the script's keys, every frame.
+InputSource& chooseReplayInput(const ReplayOptions& options, ReplaySources& sources);
