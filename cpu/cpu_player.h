@@ -1,0 +1,44 @@
+#pragma once
+// A computer player: each frame it looks at the field and chooses its player's five
+// keys, exactly as a person at the keyboard would. It plays only through those keys,
+// never changes the world, and draws only from its own random numbers.
+
+#include <cstdint>
+#include <vector>
+
+#include "cpu/cpu_random.h"
+#include "cpu/level.h"
+#include "cpu/perception.h"
+#include "world/frame_input.h"
+
+class World;
+
+namespace cpu {
+
+class CpuPlayer {
+public:
+    /// The computer at level for player (1 or 2), its random numbers from seed.
+    CpuPlayer(int player, CpuLevel level, std::uint64_t seed = 1);
+
+    /// The keys to hold in the coming frame, from the field as world holds it now (at
+    /// the start of that frame). Call once per frame, in frame order.
+    PlayerKeys decide(const World& world);
+
+    int player() const { return player_; }
+    CpuLevel level() const { return level_; }
+
+private:
+    PlayerKeys decideOn(const Perception& now, const Perception& seen);
+
+    int player_;
+    CpuLevel level_;
+    const LevelTuning& tuning_;
+    CpuRandom random_;
+    std::vector<Perception> history_;  // the last frames seen, for a level that reacts late
+    std::int64_t frames_ = 0;
+    double aimError_ = 0;
+    int aimErrorLeft_ = 0;
+    int sinceShot_ = 1 << 20;
+};
+
+}  // namespace cpu
