@@ -47,7 +47,38 @@ ShotPlan meet(Vec r, Vec u, double hitRadius, int maxFrames) {
 bool better(const ShotPlan& a, const ShotPlan& b) {
     if (a.reaches != b.reaches) return a.reaches;
     if (!a.reaches) return a.distance < b.distance;
+    if (a.blocked != b.blocked) return !a.blocked;
     return a.frames < b.frames;
+}
+
+bool onField(Vec p) { return p.x >= 0 && p.x < FIELD_WIDTH && p.y >= 0 && p.y < FIELD_HEIGHT; }
+
+/// Positions are brought back onto the field only when they are drawn, and bodies that
+/// overlap never collide: a shot that crosses an edge just before it would touch its
+/// target reappears inside it and flies through. The touch must lie on the field, and
+/// so must the shot's last two steps before it.
+bool touchesAcrossEdge(const ShotSetup& s, Vec r, Vec u, const ShotPlan& p) {
+    const double speed = length(u);
+    const double along = dot(r, u) / speed;
+    const double inside = std::sqrt(std::max(0.0, (s.targetRadius + SHOT_RADIUS) * (s.targetRadius + SHOT_RADIUS) -
+                                                  p.miss * p.miss));
+    const double travel = (along - inside) / speed;
+    const Vec target = s.target + s.targetVel * (DAMPING * travel);
+    // The target as the world keeps it, and the shot's centre relative to it at the touch.
+    const Vec onFieldTarget = {target.x - FIELD_WIDTH * std::floor(target.x / FIELD_WIDTH),
+                               target.y - FIELD_HEIGHT * std::floor(target.y / FIELD_HEIGHT)};
+    const Vec touch = onFieldTarget + (u * travel - r);
+    const Vec step = shotLaunchVelocity(s.shipVel, p.heading) * coastShare(p.frames);
+    return !onField(touch) || !onField(touch - step * 2);
+}
+
+/// A candidate shot: met, and checked for edges and obstacles once it reaches.
+ShotPlan candidate(const ShotSetup& s, Vec r, Vec u, double heading) {
+    ShotPlan p = meet(r, u, s.targetRadius + SHOT_RADIUS, s.maxFrames);
+    p.heading = heading;
+    if (p.reaches && touchesAcrossEdge(s, r, u, p)) p.reaches = false;
+    p.blocked = shotBlocked(s, p);
+    return p;
 }
 
 }  // namespace
@@ -59,8 +90,7 @@ ShotPlan checkShot(const ShotSetup& s, double heading) {
     ShotPlan best;
     best.distance = 1e300;
     for (int i = 0; i < n; ++i) {
-        ShotPlan p = meet(images[i], u, s.targetRadius + SHOT_RADIUS, s.maxFrames);
-        p.heading = heading;
+        const ShotPlan p = candidate(s, images[i], u, heading);
         if (better(p, best)) best = p;
     }
     return best;
@@ -85,19 +115,18 @@ ShotPlan planShot(const ShotSetup& s) {
         }
         // Without a lead the shooter believes the target stays where it is.
         const Vec u = shotLaunchVelocity(s.shipVel, heading) - targetStep;
-        ShotPlan p = meet(r, u, s.targetRadius + SHOT_RADIUS, s.maxFrames);
-        p.heading = heading;
+        const ShotPlan p = candidate(s, r, u, heading);
         if (better(p, best)) best = p;
     }
     return best;
 }
 
-bool shotBlocked(const ShotSetup& s, const ShotPlan& plan, const std::vector<BodyView>& rocks, double minMass) {
-    if (!plan.reaches) return false;
+bool shotBlocked(const ShotSetup& s, const ShotPlan& plan) {
+    if (!plan.reaches || !s.obstacles) return false;
     const Vec shot = shotLaunchVelocity(s.shipVel, plan.heading);
     const double reach = coastTravel(plan.frames);
-    for (const BodyView& rock : rocks) {
-        if (rock.mass < minMass) continue;
+    for (const BodyView& rock : *s.obstacles) {
+        if (rock.mass < s.obstacleMass) continue;
         const Vec u = shot - rock.vel * DAMPING;
         const double uu = dot(u, u);
         if (!(uu > 0)) continue;
@@ -113,11 +142,13 @@ bool shotBlocked(const ShotSetup& s, const ShotPlan& plan, const std::vector<Bod
     return false;
 }
 
-int turnToward(double heading, double spin, double target, double step) {
+int turnToward(double heading, double spin, double target, double step, double targetSpin) {
     const double error = turnNeeded(heading, target);
-    // The fastest spin from which a full counter-turn still stops on the target.
+    // The fastest spin from which a full counter-turn still stops on the target, on top
+    // of the spin that keeps up with a target heading that moves.
     double want = std::min(0.08, 0.8 * std::sqrt(2 * step * std::fabs(error)));
     if (error < 0) want = -want;
+    want += targetSpin;
     if (spin < want - step / 2) return +1;
     if (spin > want + step / 2) return -1;
     return 0;

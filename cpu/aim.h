@@ -24,6 +24,8 @@ struct ShotSetup {
     int maxFrames = 90;       ///< longest flight that counts
     bool everyImage = true;   ///< also aim at the target's images across the edges
     bool lead = true;         ///< aim where the target will be, not where it is
+    const std::vector<BodyView>* obstacles = nullptr;  ///< rocks that may stand in the way
+    double obstacleMass = 300;  ///< rocks at least this heavy stop a shot; lighter ones it pushes aside
 };
 
 /// What a shot does or would do.
@@ -34,22 +36,25 @@ struct ShotPlan {
     double impactSpeed = 0;   ///< closing speed along the line of centres at the contact
     double miss = 0;          ///< how far the shot's line passes from the target's centre
     double distance = 0;      ///< from shooter to the target image, world units
+    bool blocked = false;     ///< a heavy rock stands in the way before the target
 };
 
-/// The launch heading that hits the target's centre soonest, over the images allowed.
-/// Without lead the heading points at where the target is now.
+/// The launch heading that hits the target's centre soonest, over the images allowed,
+/// a clear shot before a blocked one. Without lead the heading points at where the
+/// target is now.
 ShotPlan planShot(const ShotSetup& setup);
 
 /// What a shot launched along heading does: whether and when it meets the target.
 ShotPlan checkShot(const ShotSetup& setup, double heading);
 
-/// True when a rock of at least minMass lies in the way of the planned shot before it
+/// True when one of the setup's heavy obstacles lies in the way of the shot before it
 /// reaches its target.
-bool shotBlocked(const ShotSetup& setup, const ShotPlan& plan, const std::vector<BodyView>& rocks, double minMass);
+bool shotBlocked(const ShotSetup& setup, const ShotPlan& plan);
 
 /// The turn key that brings heading onto target the short way without overshooting:
 /// +1 left (towards larger angles), -1 right, 0 none. heading and spin as the ship's
-/// own update leaves them this frame; step is the spin one key press adds.
-int turnToward(double heading, double spin, double target, double step);
+/// own update leaves them this frame; step is the spin one key press adds; targetSpin
+/// how fast the target heading itself turns, radians per frame (0 for a fixed one).
+int turnToward(double heading, double spin, double target, double step, double targetSpin = 0);
 
 }  // namespace cpu

@@ -9,6 +9,10 @@ namespace cpu {
 
 namespace {
 
+/// A way of thrusting is judged as a burst of this many frames, then coasting: held
+/// for the whole look ahead it would only say that flying fast into the field is bad.
+constexpr int THRUST_HELD_FRAMES = 8;
+
 /// A body that may be met: where it is relative to the ship's first position, how it moves.
 struct Threat {
     Vec pos;        // at the end of this frame, the image nearest the ship, world units
@@ -23,9 +27,10 @@ double blowCost(const Threat& t, Vec d, Vec w, const ShipView& ship, const Perce
     const double len = length(d);
     if (!(len > 0)) return 0;
     const double closing = -dot(w, d) / len;
-    const double mine = contactDamage(SHIP_MASS, t.mass, t.radius, closing);
+    // Integrity is truncated after every blow, so even the softest one costs a point.
+    const double mine = std::ceil(contactDamage(SHIP_MASS, t.mass, t.radius, closing));
     if (!t.isShip) return mine;
-    const double theirs = contactDamage(SHIP_MASS, SHIP_MASS, SHIP_RADIUS, closing);
+    const double theirs = std::ceil(contactDamage(SHIP_MASS, SHIP_MASS, SHIP_RADIUS, closing));
     // Even blows are only worth avoiding for the ship that would be left with less.
     return ship.hp - mine <= seen.foe.hp - theirs ? mine : mine - theirs;
 }
@@ -59,8 +64,10 @@ double contactCost(const ShipView& ship, Thrust thrust, const Perception& seen, 
     Vec prev[32];
     for (int i = 0; i < count; ++i) prev[i] = threats[i].pos - s.pos;
     for (int k = 1; k <= horizon; ++k) {
-        s.vel = s.vel + thrustChange(s, thrust == Thrust::Forward, thrust == Thrust::Reverse);
-        if (thrust != Thrust::None) s.spin *= THRUST_SPIN_KEPT;
+        if (k <= THRUST_HELD_FRAMES && thrust != Thrust::None) {
+            s.vel = s.vel + thrustChange(s, thrust == Thrust::Forward, thrust == Thrust::Reverse);
+            s.spin *= THRUST_SPIN_KEPT;
+        }
         // The next frame's own step.
         s.vel = s.vel * DAMPING;
         s.pos = s.pos + s.vel;

@@ -12,7 +12,7 @@ namespace cpu {
 enum class Thrust { None, Forward, Reverse };
 
 /// Integrity the ship is expected to lose in contacts over the next horizon frames
-/// while it holds thrust and keeps its spin. A blow with the other ship counts only as
+/// when it holds thrust for a short burst and keeps its spin. A blow with the other ship counts only as
 /// far as it costs this ship more than that one (each loses the same, so it is the
 /// weaker that pays). ship as its own update leaves it this frame.
 double contactCost(const ShipView& ship, Thrust thrust, const Perception& seen, int horizon);

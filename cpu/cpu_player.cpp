@@ -11,13 +11,15 @@ namespace cpu {
 
 namespace {
 
-/// Rocks at least this heavy stop a shot; lighter ones it pushes through.
-constexpr double BLOCKING_MASS = 300;
-/// Integrity another way of thrusting must save before it replaces the chosen one.
-constexpr double AVOID_MARGIN = 2;
 /// Turn errors above this are turned out before the ship thrusts, radians: thrust
 /// damps the spin.
 constexpr double TURN_BEFORE_THRUST = 0.6;
+/// Frames without a shot worth taking before the ship moves elsewhere: the other ship
+/// may sit behind the big rock, or out of reach where it does not close in.
+constexpr int PATIENCE_FRAMES = 90;
+/// How long it flies off to the side, frames, and at most how fast (units per frame).
+constexpr int REPOSITION_FRAMES = 60;
+constexpr double REPOSITION_SPEED = 1.5;
 
 }  // namespace
 
@@ -53,7 +55,7 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
 
     if (!seen.hasFoe) {
         if (t.avoids) {
-            const Thrust thrust = avoidContacts(ship, Thrust::None, seen, t.avoidHorizon, AVOID_MARGIN);
+            const Thrust thrust = avoidContacts(ship, Thrust::None, seen, t.avoidHorizon, t.avoidMargin);
             keys.thrust = thrust == Thrust::Forward;
             keys.reverse = thrust == Thrust::Reverse;
         }
@@ -70,14 +72,34 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     setup.maxFrames = t.maxFlight;
     setup.everyImage = t.everyImage;
     setup.lead = t.leads;
+    setup.obstacles = &seen.rocks;
     const ShotPlan plan = planShot(setup);
-    const double aim = plan.heading + aimError_;
-    const double turnLeft = turnNeeded(ship.heading, aim);
+    const double planAim = plan.heading + aimError_;
+    const Vec toFoe = shortestOffset(ship.pos, foe.pos);
+
+    // With no shot to take for a long while, fly off to one side for a time.
+    noShotFrames_ = shotWorthTaking(plan, t) ? 0 : noShotFrames_ + 1;
+    if (repositionLeft_ > 0) {
+        --repositionLeft_;
+        if (noShotFrames_ == 0 && repositionLeft_ < REPOSITION_FRAMES - 20) repositionLeft_ = 0;
+    } else if (noShotFrames_ > PATIENCE_FRAMES) {
+        const double side = random_.chance(0.5) ? PI / 2 : -PI / 2;
+        repositionHeading_ = angleOf(toFoe) + side + 0.6 * random_.signedFraction();
+        repositionLeft_ = REPOSITION_FRAMES;
+        noShotFrames_ = 0;
+    }
 
     // Thrust: keep the range, but turn first, and stay clear of what would cost dear.
-    Thrust thrust = keepRange(ship, shortestOffset(ship.pos, foe.pos), foe.vel, t.rangeNear, t.rangeFar);
-    if (std::fabs(turnLeft) > TURN_BEFORE_THRUST) thrust = Thrust::None;
-    if (t.avoids) thrust = avoidContacts(ship, thrust, seen, t.avoidHorizon, AVOID_MARGIN);
+    const double aim = repositionLeft_ > 0 ? repositionHeading_ : planAim;
+    const double turnLeft = turnNeeded(ship.heading, aim);
+    Thrust thrust = Thrust::None;
+    if (repositionLeft_ > 0) {
+        if (std::fabs(turnLeft) < 0.3 && length(ship.vel) < REPOSITION_SPEED) thrust = Thrust::Forward;
+    } else {
+        thrust = keepRange(ship, toFoe, foe.vel, t.rangeNear, t.rangeFar, t.approachSpeed, t.holdSpeed);
+        if (std::fabs(turnLeft) > TURN_BEFORE_THRUST) thrust = Thrust::None;
+    }
+    if (t.avoids) thrust = avoidContacts(ship, thrust, seen, t.avoidHorizon, t.avoidMargin);
     keys.thrust = thrust == Thrust::Forward;
     keys.reverse = thrust == Thrust::Reverse;
     const int thrustKeys = (keys.thrust ? 1 : 0) + (keys.reverse ? 1 : 0);
@@ -85,7 +107,11 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     double spin = ship.spin;
     for (int k = 0; k < thrustKeys; ++k) spin *= THRUST_SPIN_KEPT;
     const double step = ship.cooldown != 0 ? TURN_STEP / 2 : TURN_STEP;
-    const int turn = turnToward(ship.heading, spin, aim, step);
+    // How fast the aim moves, so the turn keeps up with a target that crosses.
+    const double aimSpin = hasLastAim_ && t.tracksAim ? turnNeeded(lastAim_, aim) : 0;
+    lastAim_ = aim;
+    hasLastAim_ = true;
+    const int turn = turnToward(ship.heading, spin, aim, step, std::fabs(aimSpin) < 0.05 ? aimSpin : 0);
     keys.left = turn > 0;
     keys.right = turn < 0;
 
@@ -98,10 +124,9 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
         } else {
             // It trusts its aim: on target when the heading is within the tolerance.
             const double tolerance = std::atan2(t.aimTolerance * (foe.radius + SHOT_RADIUS), plan.distance);
-            if (std::fabs(turnLeft) < tolerance) shot = plan;
+            if (std::fabs(turnNeeded(ship.heading, planAim)) < tolerance) shot = plan;
         }
-        const bool blocked = shot.reaches && shotBlocked(setup, shot, seen.rocks, BLOCKING_MASS);
-        if (shotWorthTaking(shot, blocked, t)) {
+        if (shotWorthTaking(shot, t)) {
             const bool finishes = t.keepsKillShots && shotDamage(shot.impactSpeed) >= foe.hp;
             const bool paid = energyAllowsShot(ship, thrustKeys, t.energyReserve) || finishes;
             if (paid && random_.chance(t.fireChance)) keys.fire = true;

@@ -36,9 +36,14 @@ private:
     CpuRandom random_;
     std::vector<Perception> history_;  // the last frames seen, for a level that reacts late
     std::int64_t frames_ = 0;
+    double lastAim_ = 0;
+    bool hasLastAim_ = false;
     double aimError_ = 0;
     int aimErrorLeft_ = 0;
     int sinceShot_ = 1 << 20;
+    int noShotFrames_ = 0;         // frames in a row without a shot worth taking
+    int repositionLeft_ = 0;       // frames left of a flight off to one side
+    double repositionHeading_ = 0;
 };
 
 }  // namespace cpu

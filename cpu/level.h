@@ -21,6 +21,7 @@ struct LevelTuning {
     double aimError;        ///< largest aim error, radians
     int aimErrorFrames;     ///< frames one aim error is kept before a new one is drawn
     bool leads;             ///< aims where the target will be rather than where it is
+    bool tracksAim;         ///< turns with a target that crosses, not only towards it
     bool everyImage;        ///< also shoots across the edges when that is shorter
     bool checksHit;         ///< fires only when its real heading's shot will hit
     double aimTolerance;    ///< share of the contact radius its aim may be off when it fires
@@ -32,8 +33,11 @@ struct LevelTuning {
     bool keepsKillShots;    ///< fires below its reserve when the shot would finish the other ship
     bool avoids;            ///< steers clear of costly contacts
     int avoidHorizon;       ///< frames it looks ahead for contacts
+    double avoidMargin;     ///< integrity a change of thrust must save before it steers clear
     double rangeNear;       ///< closer than this it backs off, world units
     double rangeFar;        ///< further than this it closes in, world units
+    double approachSpeed;   ///< fastest it closes in, units per frame
+    double holdSpeed;       ///< closing or opening speed it lets be while in range
 };
 
 /// The tuning of level.

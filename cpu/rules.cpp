@@ -11,7 +11,8 @@ bool energyAllowsShot(const ShipView& ship, int thrustKeys, int reserve) {
     return left >= reserve;
 }
 
-Thrust keepRange(const ShipView& ship, Vec toFoe, Vec foeVel, double near, double far) {
+Thrust keepRange(const ShipView& ship, Vec toFoe, Vec foeVel, double near, double far, double approachSpeed,
+                 double holdSpeed) {
     const double d = length(toFoe);
     if (!(d > 0)) return Thrust::None;
     const Vec dir = toFoe * (1 / d);
@@ -20,7 +21,7 @@ Thrust keepRange(const ShipView& ship, Vec toFoe, Vec foeVel, double near, doubl
     const double speed = length(ship.vel);
     if (d > far) {
         // Close in, the faster the further, but not so fast that shots lose their push.
-        const double wanted = std::min(2.5, 0.5 + (d - far) / 40);
+        const double wanted = std::min(approachSpeed, 0.5 + (d - far) / 40);
         if (facing > 0.85 && closing < wanted && speed < 3) return Thrust::Forward;
         return Thrust::None;
     }
@@ -31,13 +32,13 @@ Thrust keepRange(const ShipView& ship, Vec toFoe, Vec foeVel, double near, doubl
         }
         return Thrust::None;
     }
-    if (closing > 1.5 && facing > 0.5) return Thrust::Reverse;
-    if (closing < -1.0 && facing > 0.85 && speed < 3) return Thrust::Forward;
+    if (closing > holdSpeed && facing > 0.5) return Thrust::Reverse;
+    if (closing < -holdSpeed && facing > 0.85 && speed < 3) return Thrust::Forward;
     return Thrust::None;
 }
 
-bool shotWorthTaking(const ShotPlan& shot, bool blocked, const LevelTuning& tuning) {
-    return shot.reaches && !blocked && shot.frames <= tuning.maxFlight && shot.impactSpeed >= tuning.minImpact;
+bool shotWorthTaking(const ShotPlan& shot, const LevelTuning& tuning) {
+    return shot.reaches && !shot.blocked && shot.frames <= tuning.maxFlight && shot.impactSpeed >= tuning.minImpact;
 }
 
 double shotDamage(double impactSpeed) { return contactDamage(SHIP_MASS, SHOT_MASS, SHOT_RADIUS, impactSpeed); }
