@@ -9,9 +9,6 @@ namespace cpu {
 
 namespace {
 
-/// A way of thrusting is judged as a burst of this many frames, then coasting: held
-/// for the whole look ahead it would only say that flying fast into the field is bad.
-constexpr int THRUST_HELD_FRAMES = 8;
 
 /// A body that may be met: where it is relative to the ship's first position, how it moves.
 struct Threat {
@@ -64,7 +61,9 @@ double contactCost(const ShipView& ship, Thrust thrust, const Perception& seen, 
     Vec prev[32];
     for (int i = 0; i < count; ++i) prev[i] = threats[i].pos - s.pos;
     for (int k = 1; k <= horizon; ++k) {
-        if (k <= THRUST_HELD_FRAMES && thrust != Thrust::None) {
+        // A way of thrusting is judged as a burst, then coasting: held for the whole look
+        // ahead it would only say that flying fast into the field is bad.
+        if (k <= DODGE_FRAMES && thrust != Thrust::None) {
             s.vel = s.vel + thrustChange(s, thrust == Thrust::Forward, thrust == Thrust::Reverse);
             s.spin *= THRUST_SPIN_KEPT;
         }

@@ -11,6 +11,9 @@ namespace cpu {
 /// How the thrust keys are held over the frames looked at.
 enum class Thrust { None, Forward, Reverse };
 
+/// Frames a way of thrusting is held when it is judged, and flown when it is chosen.
+constexpr int DODGE_FRAMES = 8;
+
 /// Integrity the ship is expected to lose in contacts over the next horizon frames
 /// when it holds thrust for a short burst and keeps its spin. A blow with the other ship counts only as
 /// far as it costs this ship more than that one (each loses the same, so it is the

@@ -20,6 +20,8 @@ constexpr int PATIENCE_FRAMES = 90;
 /// How long it flies off to the side, frames, and at most how fast (units per frame).
 constexpr int REPOSITION_FRAMES = 60;
 constexpr double REPOSITION_SPEED = 1.5;
+/// Faster than this a ship is under way, units per frame.
+constexpr double UNDER_WAY_SPEED = 1.0;
 
 }  // namespace
 
@@ -40,6 +42,21 @@ PlayerKeys CpuPlayer::decide(const World& world) {
     return decideOn(now, seen);
 }
 
+Thrust CpuPlayer::steerClear(const ShipView& ship, Thrust preferred, const Perception& seen) {
+    // A way out once chosen is flown through: judged afresh each frame, the first frame
+    // of it would already make staying look safe again.
+    if (dodgeLeft_ > 0) {
+        --dodgeLeft_;
+        return dodge_;
+    }
+    const Thrust chosen = avoidContacts(ship, preferred, seen, tuning_.avoidHorizon, tuning_.avoidMargin);
+    if (chosen != preferred) {
+        dodge_ = chosen;
+        dodgeLeft_ = DODGE_FRAMES - 1;
+    }
+    return chosen;
+}
+
 PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     PlayerKeys keys;
     if (!now.hasSelf) return keys;
@@ -55,7 +72,7 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
 
     if (!seen.hasFoe) {
         if (t.avoids) {
-            const Thrust thrust = avoidContacts(ship, Thrust::None, seen, t.avoidHorizon, t.avoidMargin);
+            const Thrust thrust = steerClear(ship, Thrust::None, seen);
             keys.thrust = thrust == Thrust::Forward;
             keys.reverse = thrust == Thrust::Reverse;
         }
@@ -72,7 +89,12 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     setup.maxFrames = t.maxFlight;
     setup.everyImage = t.everyImage;
     setup.lead = t.leads;
-    setup.obstacles = &seen.rocks;
+    // Only heavy rocks stop a shot; picked out once for all the shots weighed below.
+    obstacles_.clear();
+    for (const BodyView& rock : seen.rocks) {
+        if (rock.mass >= setup.obstacleMass) obstacles_.push_back(rock);
+    }
+    setup.obstacles = &obstacles_;
     const ShotPlan plan = planShot(setup);
     const double planAim = plan.heading + aimError_;
     const Vec toFoe = shortestOffset(ship.pos, foe.pos);
@@ -99,7 +121,11 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
         thrust = keepRange(ship, toFoe, foe.vel, t.rangeNear, t.rangeFar, t.approachSpeed, t.holdSpeed);
         if (std::fabs(turnLeft) > TURN_BEFORE_THRUST) thrust = Thrust::None;
     }
-    if (t.avoids) thrust = avoidContacts(ship, thrust, seen, t.avoidHorizon, t.avoidMargin);
+    // Thrust damps the spin and so spoils the aim: contacts are only steered clear of
+    // while the ship is under way, where the big rock and rams cost dear.
+    if (t.avoids && (thrust != Thrust::None || dodgeLeft_ > 0 || length(ship.vel) > UNDER_WAY_SPEED)) {
+        thrust = steerClear(ship, thrust, seen);
+    }
     keys.thrust = thrust == Thrust::Forward;
     keys.reverse = thrust == Thrust::Reverse;
     const int thrustKeys = (keys.thrust ? 1 : 0) + (keys.reverse ? 1 : 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpu/contacts.h"
 #include "cpu/cpu_random.h"
 #include "cpu/level.h"
 #include "cpu/perception.h"
@@ -29,12 +30,14 @@ public:
 
 private:
     PlayerKeys decideOn(const Perception& now, const Perception& seen);
+    Thrust steerClear(const ShipView& ship, Thrust preferred, const Perception& seen);
 
     int player_;
     CpuLevel level_;
     const LevelTuning& tuning_;
     CpuRandom random_;
     std::vector<Perception> history_;  // the last frames seen, for a level that reacts late
+    std::vector<BodyView> obstacles_;  // this frame's rocks heavy enough to stop a shot
     std::int64_t frames_ = 0;
     double lastAim_ = 0;
     bool hasLastAim_ = false;
@@ -44,6 +47,8 @@ private:
     int noShotFrames_ = 0;         // frames in a row without a shot worth taking
     int repositionLeft_ = 0;       // frames left of a flight off to one side
     double repositionHeading_ = 0;
+    Thrust dodge_ = Thrust::None;  // the thrust of a way out of a costly contact
+    int dodgeLeft_ = 0;            // frames of it still to fly
 };
 
 }  // namespace cpu

@@ -14,7 +14,7 @@ const LevelTuning EASY = {
     /*avoids*/ false, /*avoidHorizon*/ 0, /*avoidMargin*/ 0, /*rangeNear*/ 80, /*rangeFar*/ 200, /*approachSpeed*/ 2.5, /*holdSpeed*/ 1.2,
 };
 const LevelTuning NORMAL = {
-    /*reactionFrames*/ 4, /*aimError*/ 0.04, /*aimErrorFrames*/ 24,
+    /*reactionFrames*/ 4, /*aimError*/ 0.10, /*aimErrorFrames*/ 24,
     /*leads*/ true, /*tracksAim*/ false, /*everyImage*/ false, /*checksHit*/ false, /*aimTolerance*/ 0.7,
     /*maxFlight*/ 80, /*minImpact*/ 1.0, /*minShotGap*/ 8, /*fireChance*/ 1.0,
     /*energyReserve*/ 400, /*keepsKillShots*/ false,
@@ -25,7 +25,7 @@ const LevelTuning HARD = {
     /*leads*/ true, /*tracksAim*/ true, /*everyImage*/ true, /*checksHit*/ true, /*aimTolerance*/ 0.6,
     /*maxFlight*/ 90, /*minImpact*/ 2.0, /*minShotGap*/ 0, /*fireChance*/ 1.0,
     /*energyReserve*/ 400, /*keepsKillShots*/ true,
-    /*avoids*/ false, /*avoidHorizon*/ 10, /*avoidMargin*/ 3, /*rangeNear*/ 0, /*rangeFar*/ 300, /*approachSpeed*/ 1, /*holdSpeed*/ 5,
+    /*avoids*/ true, /*avoidHorizon*/ 25, /*avoidMargin*/ 8, /*rangeNear*/ 0, /*rangeFar*/ 300, /*approachSpeed*/ 1, /*holdSpeed*/ 5,
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 
 #include <allegro.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -157,12 +158,18 @@ int main(int argc, char** argv) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     std::string line;
     int winner = 0;
+    double decideNs[2] = {0, 0};  // time each pilot took to choose its keys
     std::int64_t frame = 1;
     for (; frame <= o.frames; ++frame) {
         // Both pilots look at the field as the last frame left it, before either key is held.
         FrameInput input;
+        const auto t0 = std::chrono::steady_clock::now();
         input.setPlayer(1, pilot1->keys(theWorld, frame));
+        const auto t1 = std::chrono::steady_clock::now();
         input.setPlayer(2, pilot2->keys(theWorld, frame));
+        const auto t2 = std::chrono::steady_clock::now();
+        decideNs[0] += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        decideNs[1] += std::chrono::duration<double, std::nano>(t2 - t1).count();
         holdFrameInput(input);
         if (!o.record.empty()) recorder.add(input);
         run.runFrame(false);
@@ -195,6 +202,7 @@ int main(int argc, char** argv) {
                 o.pilot1.c_str(), o.pilot2.c_str(), static_cast<unsigned long long>(o.seed), winner,
                 static_cast<long long>(played), hpOf(run.session().match.ship1), hpOf(run.session().match.ship2));
     if (o.traceHash) std::printf(",\"trace\":\"%016llx\"", static_cast<unsigned long long>(hash));
+    std::printf(",\"keys_ns1\":%.0f,\"keys_ns2\":%.0f", decideNs[0] / played, decideNs[1] / played);
     std::printf("}\n");
     return 0;
 }
