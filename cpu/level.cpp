@@ -1,33 +1,99 @@
 #include "cpu/level.h"
-#include <cstdlib>
+
+#include "cpu/ship_model.h"
 
 namespace cpu {
 
 namespace {
 
-// clang-format off
-const LevelTuning EASY = {
-    /*reactionFrames*/ 14, /*aimError*/ 0.14, /*aimErrorFrames*/ 40,
-    /*leads*/ false, /*tracksAim*/ false, /*everyImage*/ false, /*checksHit*/ false, /*aimTolerance*/ 1.0,
-    /*maxFlight*/ 60, /*minImpact*/ 0, /*minShotGap*/ 30, /*fireChance*/ 0.25,
-    /*energyReserve*/ 0, /*keepsKillShots*/ false,
-    /*avoids*/ false, /*avoidHorizon*/ 0, /*avoidMargin*/ 0, /*rangeNear*/ 80, /*rangeFar*/ 200, /*approachSpeed*/ 2.5, /*holdSpeed*/ 1.2,
-};
-const LevelTuning NORMAL = {
-    /*reactionFrames*/ 4, /*aimError*/ 0.10, /*aimErrorFrames*/ 24,
-    /*leads*/ true, /*tracksAim*/ false, /*everyImage*/ false, /*checksHit*/ false, /*aimTolerance*/ 0.7,
-    /*maxFlight*/ 80, /*minImpact*/ 1.0, /*minShotGap*/ 8, /*fireChance*/ 1.0,
-    /*energyReserve*/ 400, /*keepsKillShots*/ false,
-    /*avoids*/ false, /*avoidHorizon*/ 0, /*avoidMargin*/ 0, /*rangeNear*/ 90, /*rangeFar*/ 180, /*approachSpeed*/ 2.5, /*holdSpeed*/ 1.2,
-};
-const LevelTuning HARD = {
-    /*reactionFrames*/ 0, /*aimError*/ 0.01, /*aimErrorFrames*/ 16,
-    /*leads*/ true, /*tracksAim*/ true, /*everyImage*/ true, /*checksHit*/ true, /*aimTolerance*/ 0.6,
-    /*maxFlight*/ 90, /*minImpact*/ 2.0, /*minShotGap*/ 0, /*fireChance*/ 1.0,
-    /*energyReserve*/ 400, /*keepsKillShots*/ true,
-    /*avoids*/ true, /*avoidHorizon*/ 25, /*avoidMargin*/ 8, /*rangeNear*/ 0, /*rangeFar*/ 300, /*approachSpeed*/ 1, /*holdSpeed*/ 5,
-};
-// clang-format on
+// A new player must be able to beat it: it sees the other ship a fifth of a second
+// late, aims where that ship was with a wide error, and takes only one shot in four
+// it could take, at least 30 frames apart.
+LevelTuning easyTuning() {
+    LevelTuning t{};
+    t.reactionFrames = 14;
+    t.aimError = 0.14;
+    t.aimErrorFrames = 40;
+    t.leads = false;
+    t.tracksAim = false;
+    t.everyImage = false;
+    t.checksHit = false;
+    t.aimTolerance = 1.0;
+    t.maxFlight = 60;
+    t.minImpact = 0;
+    t.minShotGap = 30;
+    t.fireChance = 0.25;
+    t.energyReserve = 0;
+    t.keepsKillShots = false;
+    t.avoids = false;
+    t.rangeNear = 80;
+    t.rangeFar = 200;
+    t.approachSpeed = 2.5;
+    t.holdSpeed = 1.2;
+    return t;
+}
+
+// Aims well, leading its target from a glance four frames old, and never fires below
+// the energy that keeps its gun free of cooldown; but it flies in eagerly and knows
+// nothing of the edges or of what a contact costs.
+LevelTuning normalTuning() {
+    LevelTuning t{};
+    t.reactionFrames = 4;
+    t.aimError = 0.10;
+    t.aimErrorFrames = 24;
+    t.leads = true;
+    t.tracksAim = false;
+    t.everyImage = false;
+    t.checksHit = false;
+    t.aimTolerance = 0.7;
+    t.maxFlight = 80;
+    t.minImpact = 1.0;
+    t.minShotGap = 8;
+    t.fireChance = 1.0;
+    t.energyReserve = FREE_FIRE_ENERGY;
+    t.keepsKillShots = false;
+    t.avoids = false;
+    t.rangeNear = 90;
+    t.rangeFar = 180;
+    t.approachSpeed = 2.5;
+    t.holdSpeed = 1.2;
+    return t;
+}
+
+// Sees at once and leads exactly, across the edges too, firing only shots that will
+// strike hard and keeping its energy for them. It mostly holds its place: thrust damps
+// the spin and spoils the aim, and a ship under way runs into the debris, so it closes
+// in slowly and only when nothing can be hit from where it is, and steers clear of
+// blows that would cost it dear while it moves.
+LevelTuning hardTuning() {
+    LevelTuning t{};
+    t.reactionFrames = 0;
+    t.aimError = 0.01;
+    t.aimErrorFrames = 16;
+    t.leads = true;
+    t.tracksAim = true;
+    t.everyImage = true;
+    t.checksHit = true;
+    t.aimTolerance = 0.6;
+    t.maxFlight = 90;
+    t.minImpact = 2.0;
+    t.minShotGap = 0;
+    t.fireChance = 1.0;
+    t.energyReserve = FREE_FIRE_ENERGY;
+    t.keepsKillShots = true;
+    t.avoids = true;
+    t.avoidHorizon = 25;
+    t.avoidMargin = 8;
+    t.rangeNear = 0;
+    t.rangeFar = 300;
+    t.approachSpeed = 1;
+    t.holdSpeed = 5;
+    return t;
+}
+
+const LevelTuning EASY = easyTuning();
+const LevelTuning NORMAL = normalTuning();
+const LevelTuning HARD = hardTuning();
 
 }  // namespace
 
@@ -50,41 +116,13 @@ bool parseLevel(const std::string& text, CpuLevel& level) {
     return false;
 }
 
-// TUNING-ONLY
-static LevelTuning tuned[3];
-static bool tunedInit = false;
-static void applyTune() {
-    tuned[0] = EASY; tuned[1] = NORMAL; tuned[2] = HARD;
-    const char* env = std::getenv("VORLANTH_CPU_TUNE");
-    if (!env) return;
-    std::string all(env);
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        std::size_t end = all.find(';', pos);
-        if (end == std::string::npos) end = all.size();
-        std::string item = all.substr(pos, end - pos);
-        pos = end + 1;
-        std::size_t dot = item.find('.'), eq = item.find('=');
-        if (dot == std::string::npos || eq == std::string::npos) continue;
-        std::string lv = item.substr(0, dot), field = item.substr(dot + 1, eq - dot - 1);
-        double v = std::atof(item.c_str() + eq + 1);
-        LevelTuning& t = tuned[lv == "easy" ? 0 : lv == "normal" ? 1 : 2];
-#define F(name) if (field == #name) t.name = static_cast<decltype(t.name)>(v);
-        F(reactionFrames) F(aimError) F(aimErrorFrames) F(leads) F(everyImage) F(tracksAim) F(checksHit) F(aimTolerance)
-        F(maxFlight) F(minImpact) F(minShotGap) F(fireChance) F(energyReserve) F(keepsKillShots) F(avoids)
-        F(avoidHorizon) F(avoidMargin) F(rangeNear) F(rangeFar) F(approachSpeed) F(holdSpeed)
-#undef F
-    }
-}
-
 const LevelTuning& tuningOf(CpuLevel level) {
-    if (!tunedInit) { applyTune(); tunedInit = true; }
     switch (level) {
-        case CpuLevel::Easy: return tuned[0];
-        case CpuLevel::Normal: return tuned[1];
-        case CpuLevel::Hard: return tuned[2];
+        case CpuLevel::Easy: return EASY;
+        case CpuLevel::Normal: return NORMAL;
+        case CpuLevel::Hard: return HARD;
     }
-    return tuned[1];
+    return NORMAL;
 }
 
 }  // namespace cpu

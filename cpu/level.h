@@ -32,8 +32,8 @@ struct LevelTuning {
     int energyReserve;      ///< energy a shot must leave; 400 and more means no cooldown
     bool keepsKillShots;    ///< fires below its reserve when the shot would finish the other ship
     bool avoids;            ///< steers clear of costly contacts
-    int avoidHorizon;       ///< frames it looks ahead for contacts
-    double avoidMargin;     ///< integrity a change of thrust must save before it steers clear
+    int avoidHorizon = 0;   ///< frames it looks ahead for contacts
+    double avoidMargin = 0; ///< integrity a change of thrust must save before it steers clear
     double rangeNear;       ///< closer than this it backs off, world units
     double rangeFar;        ///< further than this it closes in, world units
     double approachSpeed;   ///< fastest it closes in, units per frame

@@ -2,7 +2,10 @@
 // each side flown by a pilot of the arena; prints the result as one JSON line.
 //
 //   vorlanth-arena-match [--data PATH] --p1 PILOT --p2 PILOT [--seed N] [--frames N]
-//                        [--trace-hash] [--record FILE]
+//                        [--trace-hash] [--trace FILE] [--record FILE]
+//
+// --record writes the keys both sides held as a key script; the replay tool plays it
+// back to the trace that --trace writes, since the pilots only ever hold keys.
 //
 // A side wins when the other's ship has left the world while its own is still in it;
 // a match that reaches the last frame with both ships is a draw.
@@ -25,7 +28,7 @@ namespace {
 
 const char USAGE[] =
     "usage: vorlanth-arena-match [--data PATH] --p1 PILOT --p2 PILOT [--seed N] [--frames N] [--trace-hash] "
-    "[--record FILE]\n"
+    "[--trace FILE] [--record FILE]\n"
     "  PILOT: idle, random, easy, normal, hard or script:PATH\n";
 
 /// Three minutes at 70 frames a second.
@@ -37,6 +40,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::int64_t frames = MATCH_FRAMES;
     bool traceHash = false;
+    std::string trace;
     std::string record;
 };
 
@@ -78,6 +82,8 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.frames = static_cast<std::int64_t>(n);
         } else if (arg == "--trace-hash") {
             o.traceHash = true;
+        } else if (arg == "--trace") {
+            if (!value(o.trace)) return usageError("--trace needs a path");
         } else if (arg == "--record") {
             if (!value(o.record)) return usageError("--record needs a path");
         } else {
@@ -147,6 +153,11 @@ int main(int argc, char** argv) {
                    << "\n";
     }
     ScriptRecorder recorder(recordFile);
+    std::ofstream traceFile;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::binary);
+        if (!traceFile) return usageError("cannot write '" + o.trace + "'");
+    }
 
     ReplayRun run;
     std::string message;
@@ -173,10 +184,11 @@ int main(int argc, char** argv) {
         holdFrameInput(input);
         if (!o.record.empty()) recorder.add(input);
         run.runFrame(false);
-        if (o.traceHash) {
+        if (o.traceHash || !o.trace.empty()) {
             line.clear();
             run.appendTrace(line);
             hashInto(hash, line);
+            if (!o.trace.empty()) traceFile << line;
         }
         const bool gone1 = run.session().match.ship1.expired();
         const bool gone2 = run.session().match.ship2.expired();
@@ -192,6 +204,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vorlanth-arena-match: writing '%s' failed\n", o.record.c_str());
             return 1;
         }
+    }
+    if (!o.trace.empty() && !traceFile.flush()) {
+        std::fprintf(stderr, "vorlanth-arena-match: writing '%s' failed\n", o.trace.c_str());
+        return 1;
     }
 
     auto hpOf = [](const std::weak_ptr<Ship>& s) {
