@@ -3,7 +3,7 @@
 other levels, sides swapped, over many seeds, each match a process of its own.
 
 Writes OUT/results.json (every match and the summary), OUT/results.md (the table)
-and OUT/win-rates.png (the plot), prints the table and the checks, and exits 1 when
+and OUT/arena.png (the plot), prints the table and the checks, and exits 1 when
 a figure the computer must reach is missed.
 """
 
@@ -137,19 +137,23 @@ def table(summary):
 
 def plot(summary, out, gnuplot_script):
     by = {(row["pilot"], row["opponent"]): row for row in summary}
-    columns = ["idle", "random"] + SCRIPTS + LEVELS
-    data = os.path.join(out, "win-rates.dat")
+    columns = ["idle", "random"] + SCRIPTS + LEVELS[:-1]
+    data = os.path.join(out, "arena-plot.dat")
     with open(data, "w", encoding="utf-8") as f:
-        f.write("opponent " + " ".join(LEVELS) + "\n")
+        f.write("opponent " + " ".join(LEVELS) + " " + " ".join(LEVELS) + "\n")
         for column in columns:
-            values = []
+            rates, medians = [], []
             for level in LEVELS:
                 row = by.get((level, column))
-                values.append(f"{row['win_rate'] * 100:.1f}" if row else "NaN")
-            f.write(column + " " + " ".join(values) + "\n")
-    picture = os.path.join(out, "win-rates.png")
+                rates.append(f"{row['win_rate'] * 100:.1f}" if row else "NaN")
+                median = row["median_frames_to_win"] if row else None
+                medians.append("NaN" if median is None else f"{median:.0f}")
+            f.write(column + " " + " ".join(rates) + " " + " ".join(medians) + "\n")
+    baseline = by.get(("random", "idle"), {}).get("median_frames_to_win") or 0
+    picture = os.path.join(out, "arena.png")
     try:
-        subprocess.run(["gnuplot", "-e", f"data='{data}'; picture='{picture}'", gnuplot_script], check=True)
+        subprocess.run(["gnuplot", "-e", f"data='{data}'; picture='{picture}'; baseline={baseline}", gnuplot_script],
+                       check=True)
     except (OSError, subprocess.CalledProcessError) as e:
         print(f"arena: no plot ({e})", file=sys.stderr)
 
@@ -182,7 +186,7 @@ def main():
     with open(os.path.join(args.out, "results.md"), "w", encoding="utf-8") as f:
         f.write(text)
     print(text)
-    plot(summary, args.out, os.path.join(os.path.dirname(os.path.abspath(__file__)), "win_rates.gp"))
+    plot(summary, args.out, os.path.join(os.path.dirname(os.path.abspath(__file__)), "arena_plot.gp"))
     failed = 0
     for c in report.get("checks", []):
         print(("ok    " if c["ok"] else "MISSED") + " " + c["check"])
