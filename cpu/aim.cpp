@@ -102,8 +102,13 @@ ShotPlan planShot(const ShotSetup& s) {
     const Vec targetStep = s.lead ? s.targetVel * DAMPING : Vec{};
     ShotPlan best;
     best.distance = 1e300;
+    // No shot gets further than its fastest relative speed carries it in the flight allowed.
+    const double outOfReach = (length(s.shipVel) + SHOT_PUSH_SPEED + length(targetStep)) *
+                                  coastTravel(std::min(s.maxFrames, MAX_PLAN_FRAMES)) +
+                              s.targetRadius + SHOT_RADIUS;
     for (int i = 0; i < n; ++i) {
         const Vec r = images[i];
+        if (i > 0 && length(r) > outOfReach) continue;
         const double want = angleOf(r);
         double heading = want;
         // Turn the launch heading until the shot's line relative to the target points at it.

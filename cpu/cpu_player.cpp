@@ -22,6 +22,8 @@ constexpr int REPOSITION_FRAMES = 60;
 constexpr double REPOSITION_SPEED = 1.5;
 /// Faster than this a ship is under way, units per frame.
 constexpr double UNDER_WAY_SPEED = 1.0;
+/// A change of aim this large in one frame is a jump, radians.
+constexpr double MAX_AIM_SPIN = 0.05;
 
 }  // namespace
 
@@ -62,104 +64,122 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     if (!now.hasSelf) return keys;
     // Its own ship it knows at once; the rest it sees as it was.
     const ShipView ship = afterOwnUpdate(now.self);
-    const LevelTuning& t = tuning_;
     ++sinceShot_;
-
     if (--aimErrorLeft_ <= 0) {
-        aimError_ = t.aimError * random_.signedFraction();
-        aimErrorLeft_ = t.aimErrorFrames;
+        aimError_ = tuning_.aimError * random_.signedFraction();
+        aimErrorLeft_ = tuning_.aimErrorFrames;
     }
 
+    Thrust thrust = Thrust::None;
     if (!seen.hasFoe) {
-        if (t.avoids) {
-            const Thrust thrust = steerClear(ship, Thrust::None, seen);
-            keys.thrust = thrust == Thrust::Forward;
-            keys.reverse = thrust == Thrust::Reverse;
-        }
+        // Nothing left to fight: only keep out of harm's way.
+        if (tuning_.avoids) thrust = steerClear(ship, Thrust::None, seen);
+        keys.thrust = thrust == Thrust::Forward;
+        keys.reverse = thrust == Thrust::Reverse;
         return keys;
     }
-    const ShipView& foe = seen.foe;
 
+    ShotSetup setup = setupAgainst(ship, seen);
+    const ShotPlan plan = planShot(setup);
+    const double planAim = plan.heading + aimError_;
+    const double aim = chooseAim(ship, seen.foe, plan, planAim);
+    thrust = chooseThrust(ship, seen, aim);
+    keys.thrust = thrust == Thrust::Forward;
+    keys.reverse = thrust == Thrust::Reverse;
+    const int turn = chooseTurn(ship, keys, aim);
+    keys.left = turn > 0;
+    keys.right = turn < 0;
+    setup.shipVel = ship.vel + thrustChange(ship, keys.thrust, keys.reverse);
+    keys.fire = chooseFire(ship, seen.foe, setup, plan, planAim, keys);
+    if (keys.fire) sinceShot_ = 0;
+    return keys;
+}
+
+ShotSetup CpuPlayer::setupAgainst(const ShipView& ship, const Perception& seen) {
     ShotSetup setup;
     setup.from = ship.pos;
     setup.shipVel = ship.vel;
-    setup.target = foe.pos;
-    setup.targetVel = foe.vel;
-    setup.targetRadius = foe.radius;
-    setup.maxFrames = t.maxFlight;
-    setup.everyImage = t.everyImage;
-    setup.lead = t.leads;
-    // Only heavy rocks stop a shot; picked out once for all the shots weighed below.
+    setup.target = seen.foe.pos;
+    setup.targetVel = seen.foe.vel;
+    setup.targetRadius = seen.foe.radius;
+    setup.maxFrames = tuning_.maxFlight;
+    setup.everyImage = tuning_.everyImage;
+    setup.lead = tuning_.leads;
+    // Only heavy rocks stop a shot; picked out once for all the shots weighed.
     obstacles_.clear();
     for (const BodyView& rock : seen.rocks) {
         if (rock.mass >= setup.obstacleMass) obstacles_.push_back(rock);
     }
     setup.obstacles = &obstacles_;
-    const ShotPlan plan = planShot(setup);
-    const double planAim = plan.heading + aimError_;
-    const Vec toFoe = shortestOffset(ship.pos, foe.pos);
+    return setup;
+}
 
+double CpuPlayer::chooseAim(const ShipView& ship, const ShipView& foe, const ShotPlan& plan, double planAim) {
     // With no shot to take for a long while, fly off to one side for a time.
-    noShotFrames_ = shotWorthTaking(plan, t) ? 0 : noShotFrames_ + 1;
+    noShotFrames_ = shotWorthTaking(plan, tuning_) ? 0 : noShotFrames_ + 1;
     if (repositionLeft_ > 0) {
         --repositionLeft_;
         if (noShotFrames_ == 0 && repositionLeft_ < REPOSITION_FRAMES - 20) repositionLeft_ = 0;
     } else if (noShotFrames_ > PATIENCE_FRAMES) {
         const double side = random_.chance(0.5) ? PI / 2 : -PI / 2;
-        repositionHeading_ = angleOf(toFoe) + side + 0.6 * random_.signedFraction();
+        repositionHeading_ = angleOf(shortestOffset(ship.pos, foe.pos)) + side + 0.6 * random_.signedFraction();
         repositionLeft_ = REPOSITION_FRAMES;
         noShotFrames_ = 0;
     }
+    return repositionLeft_ > 0 ? repositionHeading_ : planAim;
+}
 
-    // Thrust: keep the range, but turn first, and stay clear of what would cost dear.
-    const double aim = repositionLeft_ > 0 ? repositionHeading_ : planAim;
+Thrust CpuPlayer::chooseThrust(const ShipView& ship, const Perception& seen, double aim) {
+    const LevelTuning& t = tuning_;
     const double turnLeft = turnNeeded(ship.heading, aim);
     Thrust thrust = Thrust::None;
     if (repositionLeft_ > 0) {
         if (std::fabs(turnLeft) < 0.3 && length(ship.vel) < REPOSITION_SPEED) thrust = Thrust::Forward;
     } else {
-        thrust = keepRange(ship, toFoe, foe.vel, t.rangeNear, t.rangeFar, t.approachSpeed, t.holdSpeed);
+        thrust = keepRange(ship, shortestOffset(ship.pos, seen.foe.pos), seen.foe.vel, t.rangeNear, t.rangeFar,
+                           t.approachSpeed, t.holdSpeed);
+        // Turn first: thrust damps the spin.
         if (std::fabs(turnLeft) > TURN_BEFORE_THRUST) thrust = Thrust::None;
     }
-    // Thrust damps the spin and so spoils the aim: contacts are only steered clear of
-    // while the ship is under way, where the big rock and rams cost dear.
+    // Thrust spoils the aim, so contacts are only steered clear of while the ship is
+    // under way, where the big rock and rams cost dear.
     if (t.avoids && (thrust != Thrust::None || dodgeLeft_ > 0 || length(ship.vel) > UNDER_WAY_SPEED)) {
         thrust = steerClear(ship, thrust, seen);
     }
-    keys.thrust = thrust == Thrust::Forward;
-    keys.reverse = thrust == Thrust::Reverse;
-    const int thrustKeys = (keys.thrust ? 1 : 0) + (keys.reverse ? 1 : 0);
+    return thrust;
+}
 
+int CpuPlayer::chooseTurn(const ShipView& ship, const PlayerKeys& keys, double aim) {
+    // This frame's thrust keys damp the spin before the turn key adds to it.
     double spin = ship.spin;
-    for (int k = 0; k < thrustKeys; ++k) spin *= THRUST_SPIN_KEPT;
+    if (keys.thrust) spin *= THRUST_SPIN_KEPT;
+    if (keys.reverse) spin *= THRUST_SPIN_KEPT;
     const double step = ship.cooldown != 0 ? TURN_STEP / 2 : TURN_STEP;
     // How fast the aim moves, so the turn keeps up with a target that crosses.
-    const double aimSpin = hasLastAim_ && t.tracksAim ? turnNeeded(lastAim_, aim) : 0;
+    double aimSpin = hasLastAim_ && tuning_.tracksAim ? turnNeeded(lastAim_, aim) : 0;
+    if (std::fabs(aimSpin) >= MAX_AIM_SPIN) aimSpin = 0;
     lastAim_ = aim;
     hasLastAim_ = true;
-    const int turn = turnToward(ship.heading, spin, aim, step, std::fabs(aimSpin) < 0.05 ? aimSpin : 0);
-    keys.left = turn > 0;
-    keys.right = turn < 0;
+    return turnToward(ship.heading, spin, aim, step, aimSpin);
+}
 
-    // Fire: only when a shot is ready, worth it and paid for.
-    if (ship.cooldown == 0 && sinceShot_ >= t.minShotGap) {
-        setup.shipVel = ship.vel + thrustChange(ship, keys.thrust, keys.reverse);
-        ShotPlan shot;
-        if (t.checksHit) {
-            shot = checkShot(setup, ship.heading);
-        } else {
-            // It trusts its aim: on target when the heading is within the tolerance.
-            const double tolerance = std::atan2(t.aimTolerance * (foe.radius + SHOT_RADIUS), plan.distance);
-            if (std::fabs(turnNeeded(ship.heading, planAim)) < tolerance) shot = plan;
-        }
-        if (shotWorthTaking(shot, t)) {
-            const bool finishes = t.keepsKillShots && shotDamage(shot.impactSpeed) >= foe.hp;
-            const bool paid = energyAllowsShot(ship, thrustKeys, t.energyReserve) || finishes;
-            if (paid && random_.chance(t.fireChance)) keys.fire = true;
-        }
+bool CpuPlayer::chooseFire(const ShipView& ship, const ShipView& foe, const ShotSetup& setup, const ShotPlan& plan,
+                           double planAim, const PlayerKeys& keys) {
+    const LevelTuning& t = tuning_;
+    if (ship.cooldown != 0 || sinceShot_ < t.minShotGap) return false;
+    ShotPlan shot;
+    if (t.checksHit) {
+        shot = checkShot(setup, ship.heading);
+    } else {
+        // It trusts its aim: on target when the heading is within the tolerance.
+        const double tolerance = std::atan2(t.aimTolerance * (foe.radius + SHOT_RADIUS), plan.distance);
+        if (std::fabs(turnNeeded(ship.heading, planAim)) < tolerance) shot = plan;
     }
-    if (keys.fire) sinceShot_ = 0;
-    return keys;
+    if (!shotWorthTaking(shot, t)) return false;
+    const int thrustKeys = (keys.thrust ? 1 : 0) + (keys.reverse ? 1 : 0);
+    const bool finishes = t.keepsKillShots && shotDamage(shot.impactSpeed) >= foe.hp;
+    const bool paid = energyAllowsShot(ship, thrustKeys, t.energyReserve) || finishes;
+    return paid && random_.chance(t.fireChance);
 }
 
 }  // namespace cpu

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpu/aim.h"
 #include "cpu/contacts.h"
 #include "cpu/cpu_random.h"
 #include "cpu/level.h"
@@ -30,6 +31,12 @@ public:
 
 private:
     PlayerKeys decideOn(const Perception& now, const Perception& seen);
+    ShotSetup setupAgainst(const ShipView& ship, const Perception& seen);
+    double chooseAim(const ShipView& ship, const ShipView& foe, const ShotPlan& plan, double planAim);
+    Thrust chooseThrust(const ShipView& ship, const Perception& seen, double aim);
+    int chooseTurn(const ShipView& ship, const PlayerKeys& keys, double aim);
+    bool chooseFire(const ShipView& ship, const ShipView& foe, const ShotSetup& setup, const ShotPlan& plan,
+                    double planAim, const PlayerKeys& keys);
     Thrust steerClear(const ShipView& ship, Thrust preferred, const Perception& seen);
 
     int player_;
