@@ -14,6 +14,4 @@ std::uint64_t CpuRandom::next() {
 
 double CpuRandom::fraction() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
 
-int CpuRandom::below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-
 }  // namespace cpu

@@ -22,8 +22,6 @@ public:
     double signedFraction() { return 2 * fraction() - 1; }
     /// True with probability p.
     bool chance(double p) { return fraction() < p; }
-    /// A whole number in [0, n), n > 0.
-    int below(int n);
 
 private:
     std::uint64_t state_;

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "tools/arena/frame_keys.h"
-#include "tools/arena/opponents.h"
+#include "tools/arena/pilots.h"
 #include "tools/replay/replay_run.h"
 #include "world/world.h"
 

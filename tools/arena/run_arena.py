@@ -49,14 +49,14 @@ def schedule(seeds):
 
 def play(args, match):
     pilot, opponent, side, seed = match
-    spec = {}
+    argument = {}
     for name in (pilot, opponent):
-        spec[name] = name
+        argument[name] = name
         if name.startswith("script:"):
-            spec[name] = "script:" + os.path.join(args.scripts, name.split(":", 1)[1] + ".keys")
+            argument[name] = "script:" + os.path.join(args.scripts, name.split(":", 1)[1] + ".keys")
     p1, p2 = (pilot, opponent) if side == 1 else (opponent, pilot)
     command = [os.path.join(args.build, "vorlanth-arena-match"), "--data", os.path.join(args.build, "vorlanth.dat"),
-               "--p1", spec[p1], "--p2", spec[p2], "--seed", str(seed), "--frames", str(args.frames)]
+               "--p1", argument[p1], "--p2", argument[p2], "--seed", str(seed), "--frames", str(args.frames)]
     if opponent == "idle":
         command.append("--trace-hash")
     done = subprocess.run(command, capture_output=True, text=True, check=False)

@@ -18,7 +18,7 @@ public:
     virtual PlayerKeys keys(const World& world, std::int64_t frame) = 0;
 };
 
-/// The pilot named by spec for player (1 or 2): "idle", "random", "easy", "normal",
+/// The pilot called name for player (1 or 2): "idle", "random", "easy", "normal",
 /// "hard", or "script:PATH". seed seeds the random keys and the computer. nullptr with
-/// error set for a spec that names none, or a script that cannot be read.
-std::unique_ptr<Pilot> makePilot(const std::string& spec, int player, std::uint64_t seed, std::string& error);
+/// error set for a name of no pilot, or a script that cannot be read.
+std::unique_ptr<Pilot> makePilot(const std::string& name, int player, std::uint64_t seed, std::string& error);

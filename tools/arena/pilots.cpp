@@ -1,4 +1,4 @@
-#include "tools/arena/opponents.h"
+#include "tools/arena/pilots.h"
 
 #include <fstream>
 
@@ -58,14 +58,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Pilot> makePilot(const std::string& spec, int player, std::uint64_t seed, std::string& error) {
-    if (spec == "idle") return std::make_unique<IdlePilot>();
-    if (spec == "random") return std::make_unique<RandomKeysPilot>(seed, player);
+std::unique_ptr<Pilot> makePilot(const std::string& name, int player, std::uint64_t seed, std::string& error) {
+    if (name == "idle") return std::make_unique<IdlePilot>();
+    if (name == "random") return std::make_unique<RandomKeysPilot>(seed, player);
     cpu::CpuLevel level;
-    if (cpu::parseLevel(spec, level)) return std::make_unique<CpuPilot>(player, level, seed);
+    if (cpu::parseLevel(name, level)) return std::make_unique<CpuPilot>(player, level, seed);
     const std::string prefix = "script:";
-    if (spec.compare(0, prefix.size(), prefix) == 0) {
-        const std::string path = spec.substr(prefix.size());
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        const std::string path = name.substr(prefix.size());
         std::ifstream file(path);
         if (!file) {
             error = "cannot read script '" + path + "'";
@@ -79,6 +79,6 @@ std::unique_ptr<Pilot> makePilot(const std::string& spec, int player, std::uint6
         }
         return std::make_unique<ScriptPilot>(std::move(script));
     }
-    error = "unknown pilot '" + spec + "' (idle, random, easy, normal, hard or script:PATH)";
+    error = "unknown pilot '" + name + "' (idle, random, easy, normal, hard or script:PATH)";
     return nullptr;
 }
