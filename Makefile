@@ -1,7 +1,7 @@
 # make              build the game, its data file, its tools and its tests
 # make run          install what is missing, build, and start the game
 # make test         install what is missing, build, and run every test, then the unit
-#                   tests, golden replays, short soak, fuzz and network cases once more
+#                   tests, golden replays, short soak, fuzz, network and fair-play cases once more
 #                   under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench        run the benchmark and write its results
 # make arena        play the computer's levels against every opponent and write the
@@ -48,7 +48,7 @@ run: deps all
 
 test: deps all asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz|net'
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz|net|arena'
 
 # Everything once, without the sanitized pass.
 test-fast: deps all
