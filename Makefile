@@ -1,8 +1,8 @@
 # make              build the game, its data file, its tools and its tests
 # make run          install what is missing, build, and start the game
 # make test         install what is missing, build, and run every test, then the unit
-#                   tests, golden replays, short soak, fuzz, network and fair-play cases once more
-#                   under AddressSanitizer and UndefinedBehaviorSanitizer
+#                   tests, golden replays, short soak, fuzz, network and fair-play
+#                   cases once more under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench        run the benchmark and write its results
 # make arena        play the computer's levels against every opponent and write the
 #                   results (ARENA_JOBS matches at once, 8 unless given)
