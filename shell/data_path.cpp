@@ -43,7 +43,11 @@ std::string firstExisting(const std::vector<std::string>& places) {
 int loadFoundGameData(const char* given, std::string& message) {
     const std::vector<std::string> places =
         dataFilePlaces(given, runningExecutable(), DATA_DIR_FROM_PROGRAM_DIR, INSTALLED_DATA_DIR);
-    const std::string found = firstExisting(places);
+    // The player's own path is read whatever it is, so that a folder or a named pipe
+    // there is named as such; of the places searched, the first regular file is read.
+    std::error_code error;
+    const bool givenThere = given && fs::status(given, error).type() != fs::file_type::not_found;
+    const std::string found = given ? (givenThere ? std::string(given) : std::string()) : firstExisting(places);
     if (!found.empty()) return loadGameData(found.c_str(), message);
     message = "Error loading PAL data!\nNo data file at";
     for (std::size_t i = 0; i < places.size(); ++i) {
