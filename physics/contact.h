@@ -18,16 +18,17 @@ constexpr double CONTACT_NEVER = 999;
 /// CONTACT_OVERLAP, or CONTACT_NEVER. Symmetric in its arguments.
 double timeToContact(const Body& first, const Body& second);
 
-/// Coordinate and velocity differences up to this size (2^24 world units) leave the
-/// quick look below its margin; beyond about 2^26 the rounding of timeToContact() can
-/// put a pair in [0, 1] that the quick look would call apart.
+/// Coordinate and velocity differences and a reach adding up to no more than this
+/// (2^24 world units) keep the rounding of timeToContact() below the quick look's
+/// margin; from about 2^26 on it can put a pair in [0, 1] that the quick look would
+/// call apart.
 constexpr double QUICK_LOOK_LIMIT = 16777216;
 
 /// A quick look that is true only for a pair that timeToContact() cannot put in [0, 1]:
 /// along x or along y the centres are further apart than the reach (the sum of the
 /// radii, taken whatever its sign) plus one frame of relative motion, with an eighth of
 /// that and one unit to spare. The margin is many orders of magnitude above the
-/// rounding of timeToContact() while every difference stays within QUICK_LOOK_LIMIT, so
+/// rounding of timeToContact() while the differences stay within QUICK_LOOK_LIMIT, so
 /// a contact pass may skip such a pair without asking anything more of it, and every
 /// frame comes out the same, only sooner. Beyond that limit, and where a number is not
 /// finite, it says false and leaves the pair to timeToContact().
@@ -39,10 +40,8 @@ inline bool apartThisFrame(const Body& first, const Body& second) {
     const double dy = std::fabs(second.y - first.y);
     const double dvx = std::fabs(second.vx - first.vx);
     const double dvy = std::fabs(second.vy - first.vy);
-    if (!(dx <= QUICK_LOOK_LIMIT && dy <= QUICK_LOOK_LIMIT && dvx <= QUICK_LOOK_LIMIT && dvy <= QUICK_LOOK_LIMIT &&
-          reach <= QUICK_LOOK_LIMIT)) {
-        return false;
-    }
+    // One sum holds every part to the limit at the cost of a single comparison.
+    if (!(dx + dy + dvx + dvy + reach <= QUICK_LOOK_LIMIT)) return false;
     const double gapX = dx - 1.125 * (reach + dvx);
     const double gapY = dy - 1.125 * (reach + dvy);
     return std::max(gapX, gapY) > 1;
