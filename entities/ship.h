@@ -37,7 +37,7 @@ constexpr int SHIP_ENERGY_FULL = 1000;
 // flight (the computer player) uses the very values the ship flies by.
 
 constexpr double SHIP_RADIUS = 10;            ///< world units
-constexpr double SHIP_MASS = 100;
+constexpr double SHIP_MASS = 100;             ///< the mass of every ship
 constexpr double EXTRA_SPIN_DAMPING = 0.995;  ///< share of spin kept each frame on top of the damping of motion
 constexpr int ENERGY_REGEN = 10;              ///< energy recovered per frame while below full
 constexpr int LOW_ENERGY = 100;               ///< below it thrust pushes half as hard
