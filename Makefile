@@ -1,9 +1,11 @@
 # make              build the game, its data file, its tools and its tests
 # make run          install what is missing, build, and start the game
 # make test         install what is missing, build, and run every test, then the unit
-#                   tests, golden replays, short soak, fuzz and network cases once more
-#                   under AddressSanitizer and UndefinedBehaviorSanitizer
+#                   tests, golden replays, short soak, fuzz, network and fair-play
+#                   cases once more under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench        run the benchmark and write its results
+# make arena        play the computer's levels against every opponent and write the
+#                   results (ARENA_JOBS matches at once, 8 unless given)
 # make soak-long    a million frames of random play, sanitized
 # make fuzz-full    the full set of damaged data files, sanitized
 # make install      install under PREFIX (default /usr/local); make uninstall removes it
@@ -12,10 +14,11 @@ BUILD := build
 ASAN_BUILD := build-asan
 PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+ARENA_JOBS ?= 8
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure run test test-fast asan bench soak-long fuzz-full install uninstall package clean
+.PHONY: all deps configure run test test-fast asan bench arena soak-long fuzz-full install uninstall package clean
 
 # Configures folder $(1), with the CMake options $(2), unless a configure there has
 # finished: a folder left by a failed or interrupted configure is configured again,
@@ -45,7 +48,7 @@ run: deps all
 
 test: deps all asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz|net'
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'unit|golden|soak|fuzz|net|arena'
 
 # Everything once, without the sanitized pass.
 test-fast: deps all
@@ -57,6 +60,10 @@ asan:
 
 bench: deps all
 	cmake --build $(BUILD) --target bench
+
+arena: deps all
+	python3 tools/arena/run_arena.py --build $(BUILD) --scripts tools/arena/scripts --out $(BUILD)/arena \
+	  --jobs $(ARENA_JOBS)
 
 soak-long: deps asan
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) --target soak_long

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/scene.h"
+#include "cpu/cpu_player.h"
 #include "entities/picture_size.h"
 #include "present/renderer.h"
 #include "shell/frame.h"
@@ -229,6 +230,44 @@ void stateBenchmark(benchmark::State& state, Scene* scene) {
     state.counters["objects"] = objects;
 }
 
+/// One decision of the computer at each level, for each player in turn, on the scene's
+/// frames as the game's frame leaves them; the frames themselves run untimed between
+/// the decisions. The players start afresh with the scene, as in a match.
+void cpuDecisionBenchmark(benchmark::State& state, Scene* scene) {
+    BITMAP* window = benchWindow();
+    const cpu::CpuLevel levels[] = {cpu::CpuLevel::Easy, cpu::CpuLevel::Normal, cpu::CpuLevel::Hard};
+    constexpr int LEVELS = 3;
+    std::vector<cpu::CpuPlayer> players;
+    double total[LEVELS] = {};
+    bool fresh = true;
+    for (auto _ : state) {
+        if (fresh || scene->windowDone()) {
+            scene->build();
+            players.clear();
+            for (cpu::CpuLevel level : levels) {
+                for (int player = 1; player <= 2; ++player) players.emplace_back(player, level, 1);
+            }
+            fresh = false;
+        }
+        double t[LEVELS];
+        for (int i = 0; i < LEVELS; ++i) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(players[2 * i].decide(theWorld));
+            benchmark::DoNotOptimize(players[2 * i + 1].decide(theWorld));
+            t[i] = nanosSince(start) / 2;
+        }
+        scene->sound().calls.clear();
+        runFrame(scene->session(), scene->nextKeys(), FrameOutput{window, false, &scene->sound(), nullptr});
+        scene->frameDone();
+        for (int i = 0; i < LEVELS; ++i) total[i] += t[i];
+        state.SetIterationTime((t[0] + t[1] + t[2]) * 1e-9);
+    }
+    const char* names[LEVELS] = {"cpu_easy_ns", "cpu_normal_ns", "cpu_hard_ns"};
+    for (int i = 0; i < LEVELS; ++i) {
+        state.counters[names[i]] = benchmark::Counter(total[i], benchmark::Counter::kAvgIterations);
+    }
+}
+
 /// The floor alone, back to back.
 void floorBenchmark(benchmark::State& state) {
     BITMAP* window = benchWindow();
@@ -309,6 +348,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((name + "/state").c_str(), stateBenchmark, scene)
                 ->UseManualTime()
                 ->Iterations(2000)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((name + "/cpu").c_str(), cpuDecisionBenchmark, scene)
+                ->UseManualTime()
+                ->Iterations(frames)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -37,6 +37,7 @@ TARGETS = {
     "battle_frame_to_floor": 1.3,
     "battle_step_share": 0.02,
     "battle_state_save_share": 0.05,
+    "cpu_decision_share": 0.02,
     "replay_fps": 20000,
     "replay_memory_growth_kib": 1024,
 }
@@ -180,6 +181,13 @@ def summarise(raw, scene_list):
             "frame_to_floor": median(frame, "ratio"),
             "step_share_of_frame": figures["step"] / frame_ns,
         }
+        cpu = next((n for n in runs if n.startswith(name + "/cpu/")), None)
+        if cpu:
+            # A decision of the computer at each level; the dearest is the figure.
+            levels = {level: median(cpu, "cpu_%s_ns" % level) for level in ("easy", "normal", "hard")}
+            scenes[name]["cpu_decision_by_level_ns"] = levels
+            scenes[name]["cpu_decision_ns"] = max(levels.values())
+            scenes[name]["cpu_decision_share_of_frame"] = scenes[name]["cpu_decision_ns"] / frame_ns
         if state:
             scenes[name]["state_save_ns"] = median(state, "state_save_ns")
             scenes[name]["state_restore_ns"] = median(state, "state_restore_ns")
@@ -308,6 +316,7 @@ def judge(scenes, replay):
         "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],
         "battle_step_share": scenes["battle"]["step_share_of_frame"],
         "battle_state_save_share": scenes["battle"]["state_save_share_of_frame"],
+        "cpu_decision_share": scenes["battle"]["cpu_decision_share_of_frame"],
         "replay_fps": replay["battle_fps"],
         "replay_memory_growth_kib": replay["memory_growth_kib"],
     }
@@ -315,7 +324,7 @@ def judge(scenes, replay):
     for name, limit in TARGETS.items():
         value = values[name]
         met = value >= limit if name == "replay_fps" else value <= limit
-        if name in ("battle_step_share", "battle_state_save_share"):
+        if name in ("battle_step_share", "battle_state_save_share", "cpu_decision_share"):
             met = value < limit
         targets.append({"name": name, "value": value, "limit": limit, "met": met})
     return targets
@@ -372,6 +381,10 @@ def report(results):
     print("the battle's match (%d objects) saved in %.1f us (%.2f %% of its frame), restored in %.1f us"
           % (b["objects"], results["state_save_ns"] / 1e3, 100 * b["state_save_share_of_frame"],
              results["state_restore_ns"] / 1e3))
+    levels = b["cpu_decision_by_level_ns"]
+    print("a decision of the computer over the battle's frames: %.1f us (%.2f %% of its frame; %s)"
+          % (results["cpu_decision_ns"] / 1e3, 100 * results["cpu_decision_share"],
+             ", ".join("%s %.1f us" % (level, ns / 1e3) for level, ns in levels.items())))
     print()
     for t in results["targets"]:
         print("%-6s %-26s %12.4g  (limit %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"], t["limit"]))
@@ -433,6 +446,9 @@ def main():
     # Saving and restoring the battle's whole match.
     results["state_save_ns"] = results["scenes"]["battle"]["state_save_ns"]
     results["state_restore_ns"] = results["scenes"]["battle"]["state_restore_ns"]
+    # One decision of the computer player, and its share of the battle's whole frame.
+    results["cpu_decision_ns"] = results["scenes"]["battle"]["cpu_decision_ns"]
+    results["cpu_decision_share"] = results["scenes"]["battle"]["cpu_decision_share_of_frame"]
     results["growth"] = growth(results["scenes"])
     results["replay"] = replay_figures(launcher, replay, data, args.scenes, args.out)
     results["targets"] = judge(results["scenes"], results["replay"])

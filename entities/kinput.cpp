@@ -32,8 +32,8 @@ bool kinput::update(World& world) {
 
     const FrameInput& keys = world.input();
     if (!keys.has(keyThrust) && !keys.has(keyReverse)) ship->thrusting = false;
-    if (keys.has(keyThrust)) ship->thrust(7);
-    if (keys.has(keyReverse)) ship->thrust(-3);
+    if (keys.has(keyThrust)) ship->thrust(THRUST_FORCE);
+    if (keys.has(keyReverse)) ship->thrust(REVERSE_FORCE);
     if (keys.has(keyLeft)) {
         ship->turn(+1);
     } else if (keys.has(keyRight)) {

@@ -10,10 +10,8 @@
 #include "world/world.h"
 
 namespace {
-constexpr double SHOT_MASS = 50;
 constexpr int SHOT_HP = 50;
 constexpr int SHOT_HP_MAX = 62;  // a shot is never at full integrity
-constexpr double SHOT_PUSH = 300;
 constexpr double FRAGMENT_MIN_MASS = 8;
 
 /// Mass, size and full integrity of a rock of mass 100 * q.

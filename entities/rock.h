@@ -26,6 +26,12 @@ Rock* splitRock(Rock* parent);
 /// Only the ship's body and owner are read, so any firing object will do.
 Rock* makeShot(const CObject& ship);
 
+/// Mass of a shot; its radius is 7 * sqrt(0.5).
+constexpr double SHOT_MASS = 50;
+/// The push a shot is launched with along its ship's heading; it becomes velocity
+/// SHOT_PUSH / SHOT_MASS at the shot's first motion step.
+constexpr double SHOT_PUSH = 300;
+
 /// Mass of the big rock; its radius is 28 and its integrity 1600.
 constexpr double BIG_ROCK_MASS = 1600;
 /// A rock this light or lighter sheds nothing.

@@ -12,21 +12,10 @@
 
 namespace {
 constexpr int SHIP_HP = 100;
-constexpr double SHIP_RADIUS = 10;
-constexpr double SHIP_MASS = 100;
-constexpr double EXTRA_SPIN_DAMPING = 0.995;  // on top of the damping of motion
-constexpr int ENERGY_REGEN = 10;
-constexpr int LOW_ENERGY = 100;               // below it thrust pushes half as hard
-constexpr int THRUST_COST = 5;
-constexpr int SHOT_COST = 100;
-constexpr int MAX_COOLDOWN = 15;
-constexpr double THRUST_SPIN_DAMPING = 0.9;
-// Soft limits while ready to fire, and (halved) while cooling down; ready, thrust holds
-// to the speed limit of motion.
-constexpr double SPEED_LIMIT = MOTION_SPEED_LIMIT, SPEED_LIMIT_COOLING = MOTION_SPEED_LIMIT / 2;
+// Soft spin limits while ready to fire, and while cooling down.
 constexpr double SPIN_LIMIT = 0.1, SPIN_LIMIT_COOLING = 0.05;
 constexpr double SLOW_SPEED = 0.025;
-constexpr double TURN_STEP = 0.003, TURN_STEP_FINE = 0.0015;
+constexpr double TURN_STEP_FINE = 0.0015;
 }  // namespace
 
 Ship::Ship(int owner_, double x_, double y_, double heading_)
@@ -120,6 +109,5 @@ void Ship::fire(World& world) {
     world.addObject(makeShot(*this));
     world.addObject(new Sound(CUE_SHOT, x, y));
     energy = std::max(energy - SHOT_COST, 0);
-    const int a = energy * 50 / 1000;
-    cooldown = std::clamp(20 - a, 0, MAX_COOLDOWN);
+    cooldown = shotCooldown(energy);
 }

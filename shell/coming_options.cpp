@@ -4,9 +4,7 @@
 
 std::string comingOptionError(const char* program, const MatchOptions& options) {
     const MatchOptions plain;
-    const char* option = !options.cpu.empty()                      ? "--cpu"
-                         : options.cpuSeed != plain.cpuSeed        ? "--cpu-seed"
-                         : options.host                            ? "--host"
+    const char* option = options.host                              ? "--host"
                          : options.joining()                       ? "--join"
                          : options.port != plain.port              ? "--port"
                          : options.inputDelay != plain.inputDelay  ? "--input-delay"

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "shell/computer_inputs.h"
 #include "shell/game_options.h"
 #include "shell/key_script.h"
 #include "shell/keyboard_input.h"
@@ -17,8 +18,10 @@ struct GameSources {
     PadReader* pads = nullptr;          ///< started for --pads
     std::optional<ScriptInput> script;  ///< made by chooseGameInput
     std::optional<PadInput> keyboardAndPads;
+    ComputerSources computer;           ///< the players of --cpu
 };
 
 /// The source the frames read for options: the watched script (both players and the
-/// machine's keys), else the keyboard, with the pads added for --pads.
+/// machine's keys), else the keyboard, with the pads added for --pads, and the
+/// computer's players (--cpu) deciding from the game's world in place of their keys.
 InputSource& chooseGameInput(const GameOptions& options, GameSources& sources);

@@ -20,8 +20,6 @@ const option SHARED_OPTIONS[] = {
     {"input-delay", required_argument, nullptr, OPT_INPUT_DELAY},
 };
 
-const char* const LEVEL_NAMES[] = {"easy", "normal", "hard"};
-
 std::string nameOf(int code) {
     for (const option& o : SHARED_OPTIONS) {
         if (o.val == code) return std::string("--") + o.name;
@@ -46,20 +44,20 @@ bool readPort(const std::string& text, int& port, std::string& why) {
 }
 
 // "PLAYER[:LEVEL]".
-bool readCpu(const std::string& text, CpuPlayer& cpu, std::string& why) {
+bool readCpu(const std::string& text, CpuChoice& choice, std::string& why) {
     const std::size_t colon = text.find(':');
     const std::string player = text.substr(0, colon);
     if (player != "1" && player != "2") {
         why = quoted(player) + " is not a player (1 or 2)";
         return false;
     }
-    cpu.player = player[0] - '0';
-    cpu.level = CpuLevel::Normal;
+    choice.player = player[0] - '0';
+    choice.level = CpuLevel::Normal;
     if (colon == std::string::npos) return true;
     const std::string level = text.substr(colon + 1);
-    for (int i = 0; i < 3; ++i) {
-        if (sameWordAnyCase(level, LEVEL_NAMES[i])) {
-            cpu.level = static_cast<CpuLevel>(i);
+    for (CpuLevel l : {CpuLevel::Easy, CpuLevel::Normal, CpuLevel::Hard}) {
+        if (sameWordAnyCase(level, cpu::levelName(l))) {
+            choice.level = l;
             return true;
         }
     }
@@ -126,8 +124,8 @@ bool readJoin(const std::string& text, std::string& host, int& port, std::string
 
 }  // namespace
 
-const CpuPlayer* MatchOptions::cpuFor(int player) const {
-    for (const CpuPlayer& c : cpu) {
+const CpuChoice* MatchOptions::cpuFor(int player) const {
+    for (const CpuChoice& c : cpu) {
         if (c.player == player) return &c;
     }
     return nullptr;
@@ -160,7 +158,7 @@ bool readMatchOption(const char* program, int code, const char* argument, MatchO
         options.scale = static_cast<int>(number);
         return true;
     case OPT_CPU: {
-        CpuPlayer cpu;
+        CpuChoice cpu;
         if (!readCpu(text, cpu, why)) break;
         if (options.cpuFor(cpu.player)) {
             why = "player " + std::to_string(cpu.player) + " is given twice";
@@ -230,8 +228,8 @@ std::string describeMatchOptions(const MatchOptions& options) {
         out += part;
     };
     for (int player = 1; player <= 2; ++player) {
-        if (const CpuPlayer* cpu = options.cpuFor(player)) {
-            add("--cpu " + std::to_string(player) + ":" + LEVEL_NAMES[static_cast<int>(cpu->level)]);
+        if (const CpuChoice* choice = options.cpuFor(player)) {
+            add("--cpu " + std::to_string(player) + ":" + cpu::levelName(choice->level));
         }
     }
     if (!options.cpu.empty()) add("--cpu-seed " + std::to_string(options.cpuSeed));

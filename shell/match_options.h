@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-/// How well the computer plays.
-enum class CpuLevel { Easy, Normal, Hard };
+#include "cpu/level.h"
 
-/// One player the computer plays.
-struct CpuPlayer {
+using cpu::CpuLevel;
+
+/// One player the computer plays, as --cpu names it.
+struct CpuChoice {
     int player = 1;                   ///< 1 or 2
     CpuLevel level = CpuLevel::Normal;
 };
@@ -26,7 +27,7 @@ constexpr int MAX_INPUT_DELAY = 8;    ///< --input-delay runs from 0 to this, in
 struct MatchOptions {
     std::string record;               ///< --record FILE; empty: nothing is recorded
     int scale = 1;                    ///< --scale, 1 to MAX_SCALE
-    std::vector<CpuPlayer> cpu;       ///< --cpu, at most one entry per player
+    std::vector<CpuChoice> cpu;       ///< --cpu, at most one entry per player
     std::uint32_t cpuSeed = 1;        ///< --cpu-seed
     bool host = false;                ///< --host
     std::string joinHost;             ///< the HOST of --join; empty: not joining
@@ -39,7 +40,7 @@ struct MatchOptions {
     /// The port --join connects to: its own, else --port.
     int joinPortOrDefault() const { return joinPort != 0 ? joinPort : port; }
     /// The computer's entry for player (1 or 2), or nullptr when a person plays it.
-    const CpuPlayer* cpuFor(int player) const;
+    const CpuChoice* cpuFor(int player) const;
 };
 
 /// getopt_long codes of the shared options; each program's own codes start at

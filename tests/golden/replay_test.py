@@ -127,7 +127,12 @@ def test_cli(tool, data):
              "--frames: '1234567890123456789' is too large (at most 999999999999999999)"),
             ("option without value", ["--data"], None, 2, "--data: needs a value"),
             ("no script", [], None, 2, "no script"),
-            ("computer not built yet", ["--cpu", "1", "-"], "1\n", 2, "--cpu: is not available yet"),
+            ("computer for player 3", ["--cpu", "3", "-"], "1\n", 2, "--cpu: '3' is not a player (1 or 2)"),
+            ("computer level expert", ["--cpu", "1:expert", "-"], "1\n", 2,
+             "--cpu: 'expert' is not a level (easy, normal or hard)"),
+            ("computer player twice", ["--cpu", "2", "--cpu", "2:easy", "-"], "1\n", 2,
+             "--cpu: player 2 is given twice"),
+            ("computer seed not a number", ["--cpu", "1", "--cpu-seed", "-1", "-"], "1\n", 2, "--cpu-seed: '-1'"),
             ("network not built yet", ["--join", "localhost", "-"], "1\n", 2, "--join: is not available yet"),
             # Lines end at CR alone too, so the bad key is on line 3.
             ("CR line ends", ["-"], "2\r1 UP\r3 Q\r", 2, "script line 3: unknown key 'Q'"),

@@ -25,11 +25,8 @@ GameOptions gameOptions(const std::vector<std::string>& words) {
     return options;
 }
 
-TEST(ComingOptions, TheComputerAndTheNetworkAreRefusedNamingTheOption) {
+TEST(ComingOptions, TheNetworkIsRefusedNamingTheOption) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"--cpu", "1"}, "--cpu"},
-        {{"--cpu", "2:hard", "--cpu", "1:easy"}, "--cpu"},
-        {{"--cpu-seed", "5"}, "--cpu-seed"},
         {{"--host"}, "--host"},
         {{"--join", "192.0.2.7:30000"}, "--join"},
         {{"--port", "30000"}, "--port"},
@@ -43,7 +40,8 @@ TEST(ComingOptions, TheComputerAndTheNetworkAreRefusedNamingTheOption) {
     }
     // What is built, and the shared options left at their defaults, pass.
     for (const auto& words : {std::vector<std::string>{}, {"--record", "r.keys", "--scale", "4", "--pads"},
-                              {"--cpu-seed", "1", "--port", "28757", "--input-delay", "1"}}) {
+                              {"--cpu", "2:hard", "--cpu", "1:easy", "--cpu-seed", "5"},
+                              {"--port", "28757", "--input-delay", "1"}}) {
         EXPECT_EQ(comingOptionError("vorlanth", gameOptions(words).match), "") << words.size();
     }
 }

@@ -22,7 +22,10 @@ GAME_CASES = [
     (["--watch", "w.keys", "--pads"], "--watch", "cannot stand with --pads"),
     (["--host", "--join", "h"], "--join", "cannot stand with --host"),
     (["stray.keys"], "'stray.keys'", "is not an option"),
-    (["--cpu", "1"], "--cpu", "is not available yet"),
+    (["--cpu", "3"], "--cpu", "'3' is not a player (1 or 2)"),
+    (["--cpu", "2:expert"], "--cpu", "'expert' is not a level (easy, normal or hard)"),
+    (["--cpu", "1", "--cpu", "1:hard"], "--cpu", "player 1 is given twice"),
+    (["--watch", "w.keys", "--cpu", "2"], "--watch", "cannot stand with --cpu"),
     (["--host"], "--host", "is not available yet"),
     (["--join", "192.0.2.7"], "--join", "is not available yet"),
     (["--input-delay", "3"], "--input-delay", "is not available yet"),
@@ -40,7 +43,8 @@ REPLAY_CASES = [
     (["--scale", "9", "w.keys"], "--scale", "too large (at most 4)"),
     (["--watch", "w.keys"], "'--watch'", "is not an option"),
     ([], "SCRIPT", "no script given"),
-    (["--cpu", "2", "w.keys"], "--cpu", "is not available yet"),
+    (["--cpu", "2:expert", "w.keys"], "--cpu", "'expert' is not a level"),
+    (["--cpu", "1", "--cpu-seed", "x", "w.keys"], "--cpu-seed", "'x' is not a whole number"),
     (["--trace", "vorlanth.dat", "w.keys"], "--trace", "'vorlanth.dat' is the data file"),
 ]
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "shell/computer_inputs.h"
 #include "shell/key_script.h"
 #include "tools/replay/replay_options.h"
 
@@ -10,7 +11,10 @@
 struct ReplaySources {
     const KeyScript* script = nullptr;      ///< the script, already read
     std::optional<ScriptInput> scriptKeys;  ///< made by chooseReplayInput
+    ComputerSources computer;               ///< the players of --cpu
 };
 
-/// The source the frames read for options: the script's keys, every frame.
+/// The source the frames read for options: the script's keys, every frame, but for the
+/// computer's players (--cpu), whose keys it decides from the game's world and whose
+/// keys in the script are ignored.
 InputSource& chooseReplayInput(const ReplayOptions& options, ReplaySources& sources);
