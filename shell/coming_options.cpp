@@ -4,12 +4,8 @@
 
 std::string comingOptionError(const char* program, const MatchOptions& options) {
     const MatchOptions plain;
-    const char* option = !options.cpu.empty()                      ? "--cpu"
-                         : options.cpuSeed != plain.cpuSeed        ? "--cpu-seed"
-                         : options.host                            ? "--host"
-                         : options.joining()                       ? "--join"
-                         : options.port != plain.port              ? "--port"
-                         : options.inputDelay != plain.inputDelay  ? "--input-delay"
-                                                                   : nullptr;
+    const char* option = !options.cpu.empty()                ? "--cpu"
+                         : options.cpuSeed != plain.cpuSeed  ? "--cpu-seed"
+                                                             : nullptr;
     return option ? optionError(program, option, "is not available yet") : std::string();
 }

@@ -17,6 +17,8 @@
 #include "shell/frame_loop.h"
 #include "shell/game_inputs.h"
 #include "shell/key_recorder.h"
+#include "shell/net_match.h"
+#include "shell/net_setup.h"
 #include "shell/output_safety.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
@@ -108,12 +110,16 @@ int runGame(const GameOptions& options) {
             if (!options.watch.empty()) viewer.emplace();
             // A match played runs until Escape: no last frame.
             const std::int64_t lastFrame = viewer ? watched.frames() : std::numeric_limits<std::int64_t>::max();
-            runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
-                if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
-                recorder.add(keys);
-                runFrame(session, keys, output);
-                return !stopRequested();
-            });
+            if (networkMatch(options.match)) {
+                status = playNetworkMatch(options, session, input, output, recorder);
+            } else {
+                runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                    if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
+                    recorder.add(keys);
+                    runFrame(session, keys, output);
+                    return !stopRequested();
+                });
+            }
         }
         std::string failure;
         if (!recorder.close(failure)) {

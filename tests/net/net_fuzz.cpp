@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         in.setPlayer(2, toy::keys(keySeed, f));
         return in;
     });
-    net::NetSession session(game, link, net::SessionConfig{terms, 1});
+    net::NetSession session(game, link, net::SessionConfig{terms, 1, "127.0.0.1:" + std::to_string(port)});
     session.endAfter(frames);
     std::int64_t lastBurstFrame = 0;
     std::unique_ptr<net::EnetLink> intruder;
