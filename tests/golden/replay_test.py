@@ -128,7 +128,6 @@ def test_cli(tool, data):
             ("option without value", ["--data"], None, 2, "--data: needs a value"),
             ("no script", [], None, 2, "no script"),
             ("computer not built yet", ["--cpu", "1", "-"], "1\n", 2, "--cpu: is not available yet"),
-            ("network not built yet", ["--join", "localhost", "-"], "1\n", 2, "--join: is not available yet"),
             # Lines end at CR alone too, so the bad key is on line 3.
             ("CR line ends", ["-"], "2\r1 UP\r3 Q\r", 2, "script line 3: unknown key 'Q'"),
             ("long key name", ["-"], "1 " + "\x1b[31m" + "X" * 300 + "\n", 2,

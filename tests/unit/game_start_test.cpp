@@ -25,16 +25,12 @@ GameOptions gameOptions(const std::vector<std::string>& words) {
     return options;
 }
 
-TEST(ComingOptions, TheComputerAndTheNetworkAreRefusedNamingTheOption) {
+TEST(ComingOptions, TheComputerIsRefusedNamingTheOption) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--cpu", "1"}, "--cpu"},
         {{"--cpu", "2:hard", "--cpu", "1:easy"}, "--cpu"},
         {{"--cpu-seed", "5"}, "--cpu-seed"},
-        {{"--host"}, "--host"},
-        {{"--join", "192.0.2.7:30000"}, "--join"},
-        {{"--port", "30000"}, "--port"},
-        {{"--input-delay", "0"}, "--input-delay"},
-        {{"--record", "r.keys", "--scale", "2", "--host", "--port", "4000"}, "--host"},
+        {{"--host", "--cpu", "1"}, "--cpu"},
     };
     for (const auto& c : cases) {
         const std::string error = comingOptionError("vorlanth", gameOptions(c.first).match);
@@ -43,7 +39,8 @@ TEST(ComingOptions, TheComputerAndTheNetworkAreRefusedNamingTheOption) {
     }
     // What is built, and the shared options left at their defaults, pass.
     for (const auto& words : {std::vector<std::string>{}, {"--record", "r.keys", "--scale", "4", "--pads"},
-                              {"--cpu-seed", "1", "--port", "28757", "--input-delay", "1"}}) {
+                              {"--cpu-seed", "1"}, {"--host", "--port", "30000", "--input-delay", "0"},
+                              {"--join", "192.0.2.7:30000"}}) {
         EXPECT_EQ(comingOptionError("vorlanth", gameOptions(words).match), "") << words.size();
     }
 }
