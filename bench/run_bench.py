@@ -31,12 +31,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # A tenth of a frame at 70 Hz.
 STEP_BUDGET_NS = 1e9 / 70 / 10
+FRAME_BUDGET_NS = 1e9 / 70
 
 TARGETS = {
     "opening_frame_to_floor": 1.15,
     "battle_frame_to_floor": 1.3,
     "battle_step_share": 0.02,
     "battle_state_save_share": 0.05,
+    "rollback_8_frames_share_of_budget": 0.25,
     "replay_fps": 20000,
     "replay_memory_growth_kib": 1024,
 }
@@ -180,6 +182,9 @@ def summarise(raw, scene_list):
             "frame_to_floor": median(frame, "ratio"),
             "step_share_of_frame": figures["step"] / frame_ns,
         }
+        rollback = next((n for n in runs if n.startswith(name + "/rollback/")), None)
+        if rollback:
+            scenes[name]["rollback_8_frames_ns"] = median(rollback, "rollback_8_frames_ns")
         if state:
             scenes[name]["state_save_ns"] = median(state, "state_save_ns")
             scenes[name]["state_restore_ns"] = median(state, "state_restore_ns")
@@ -308,6 +313,7 @@ def judge(scenes, replay):
         "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],
         "battle_step_share": scenes["battle"]["step_share_of_frame"],
         "battle_state_save_share": scenes["battle"]["state_save_share_of_frame"],
+        "rollback_8_frames_share_of_budget": scenes["battle"]["rollback_8_frames_ns"] / FRAME_BUDGET_NS,
         "replay_fps": replay["battle_fps"],
         "replay_memory_growth_kib": replay["memory_growth_kib"],
     }
@@ -315,7 +321,7 @@ def judge(scenes, replay):
     for name, limit in TARGETS.items():
         value = values[name]
         met = value >= limit if name == "replay_fps" else value <= limit
-        if name in ("battle_step_share", "battle_state_save_share"):
+        if name in ("battle_step_share", "battle_state_save_share", "rollback_8_frames_share_of_budget"):
             met = value < limit
         targets.append({"name": name, "value": value, "limit": limit, "met": met})
     return targets
@@ -372,6 +378,8 @@ def report(results):
     print("the battle's match (%d objects) saved in %.1f us (%.2f %% of its frame), restored in %.1f us"
           % (b["objects"], results["state_save_ns"] / 1e3, 100 * b["state_save_share_of_frame"],
              results["state_restore_ns"] / 1e3))
+    print("going back 8 frames of it and running them again unseen: %.0f us (%.1f %% of a 70 Hz frame)"
+          % (results["rollback_8_frames_ns"] / 1e3, 100 * results["rollback_8_frames_ns"] / FRAME_BUDGET_NS))
     print()
     for t in results["targets"]:
         print("%-6s %-26s %12.4g  (limit %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"], t["limit"]))
@@ -433,6 +441,8 @@ def main():
     # Saving and restoring the battle's whole match.
     results["state_save_ns"] = results["scenes"]["battle"]["state_save_ns"]
     results["state_restore_ns"] = results["scenes"]["battle"]["state_restore_ns"]
+    # Going back 8 frames of the battle and running them again unseen.
+    results["rollback_8_frames_ns"] = results["scenes"]["battle"]["rollback_8_frames_ns"]
     results["growth"] = growth(results["scenes"])
     results["replay"] = replay_figures(launcher, replay, data, args.scenes, args.out)
     results["targets"] = judge(results["scenes"], results["replay"])
