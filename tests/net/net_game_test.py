@@ -8,7 +8,8 @@ loopback  each plays its own script: both traces are each other's and the straig
           replay's of the merged script (player 1's keys from the host's script,
           player 2's from the joiner's); the joiner with another input delay
 relay     the same through the relay (50-150 ms, a tenth lost): 700 frames within
-          12 s of the match's first frame, with rollbacks
+          12 s of the match's first frame, with rollbacks; a snapshot is the straight
+          replay's picture
 escape    Escape in the joiner's script ends both with status 0 after that frame
 kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
 refused   different data files: both exit 1 naming them; no host there: the joiner
@@ -220,10 +221,19 @@ def case_loopback(case):
 
 def case_relay(case):
     hf, jf = random_frames(3, 700), random_frames(4, 700)
-    host, port = case.host(case.script("host", hf))
+    shots = range(300, 700, 50)
+    wanted = [w for f in shots for w in ("--snapshot", "%d=%s/host-%d.bmp" % (f, case.work, f))]
+    host, port = case.host(case.script("host", hf), *wanted)
     relay_port = case.relay(port)
     join = case.join(relay_port, case.script("join", jf))
     played_alike(case, host, join, hf, jf)
+    # The picture of a frame is that of its last run, as the straight replay draws it.
+    subprocess.run([case.replay, "--data", case.data, "--quiet"] +
+                   [w for f in shots for w in ("--snapshot", "%d=%s/straight-%d.bmp" % (f, case.work, f))] +
+                   [os.path.join(case.work, "merged.keys")], check=True, timeout=60)
+    for f in shots:
+        with open("%s/host-%d.bmp" % (case.work, f), "rb") as a, open("%s/straight-%d.bmp" % (case.work, f), "rb") as b:
+            expect(a.read() == b.read(), "the host's picture of frame %d is not the straight replay's" % f)
     for p, player in ((host, 1), (join, 2)):
         began = p.said("playing player %d" % player)
         expect(began, "%s did not say when its match began: %r" % (p.name, p.stderr()))

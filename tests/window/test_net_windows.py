@@ -2,7 +2,9 @@
 """Two real game windows under one X server play a network match on loopback: one
 hosts (showing that it waits), one joins, keys are pressed in each window, Escape in the
 joiner's ends both with status 0, and the two recordings replay to one trace in which
-each window's keys moved its own player's ship."""
+each window's keys moved its own player's ship. A host given up with Escape while it
+waits exits 0; a joiner with no host exits 1, saying where it looked in a message box
+as well as on standard error."""
 
 import os
 import socket
@@ -31,8 +33,29 @@ def visible_windows(s):
     return r.stdout.decode().split()
 
 
+def given_up_and_unreachable(args):
+    with h.Session(args.game, args.data) as s:
+        env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
+        s.start_game(env_extra=env, args=["--host", "--port", str(free_port())])
+        s.find_window()
+        time.sleep(0.5)
+        h.check(s.game.poll() is None, "the host did not wait: %s" % s.stderr_text())
+        status = s.quit_with_escape()
+        h.check(status == 0, "Escape while waiting ended the host with status %d" % status)
+        h.check(s.messages() == [], "giving up showed a message: %r" % s.messages())
+
+        nobody = free_port()
+        s.start_game(env_extra=env, args=["--join", "127.0.0.1:%d" % nobody])
+        status = s.wait_exit(10)
+        said = "cannot reach the other game at 127.0.0.1:%d" % nobody
+        h.check(status == 1, "the joiner with no host ended with status %d" % status)
+        h.check(said in s.stderr_text(), "stderr: %r" % s.stderr_text())
+        h.check(any(said in m for m in s.messages()), "message boxes: %r" % s.messages())
+
+
 def body():
     args = h.parse_args(["--replay"])
+    given_up_and_unreachable(args)
     with h.Session(args.game, args.data) as s:
         env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
         port = free_port()
