@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/data_limits.h"
+
 namespace {
 
 constexpr int FONT_OLD_CHARACTERS = 224;  // what the loader reads for an old-style font
@@ -90,6 +92,13 @@ std::string depthProblem(int bits) {
     return "colour depth " + str(bits) + " is none the library reads (8, 15, 16, 24, 32 or -32)";
 }
 
+// Pictures beyond the limit are refused before their pixels are looked at.
+std::string sizeProblem(int w, int h, const char* what) {
+    if (w <= DATA_BITMAP_MAX_SIDE && h <= DATA_BITMAP_MAX_SIDE) return std::string();
+    return std::string("it is ") + str(w) + " x " + str(h) + " pixels; " + what + " may be at most " +
+           str(DATA_BITMAP_MAX_SIDE) + " x " + str(DATA_BITMAP_MAX_SIDE);
+}
+
 std::string leftOver(const ObjectData& in) { return str(static_cast<long long>(in.left())) + " bytes are left over at its end"; }
 
 // BMP, CMP and XCMP: depth, width, height, then every pixel.
@@ -101,6 +110,8 @@ std::string checkBitmap(ObjectData in) {
     if (pixelBytes == 0) return depthProblem(bits);
     if (!in.mword(w) || !in.mword(h)) return "it ends before its size";
     if (w == 0 || h == 0) return "it is " + str(w) + " x " + str(h) + " pixels: an image without pixels";
+    const std::string tooLarge = sizeProblem(w, h, "a bitmap");
+    if (!tooLarge.empty()) return tooLarge;
     const std::uint64_t need = std::uint64_t(w) * std::uint64_t(h) * std::uint64_t(pixelBytes);
     if (in.left() != need) {
         return "a " + str(w) + " x " + str(h) + " image at depth " + str(bits) + " takes " + str(static_cast<long long>(need)) +
@@ -179,6 +190,8 @@ std::string checkRleSprite(ObjectData in) {
     if (storedPixelBytes(bits) == 0) return depthProblem(bits);
     if (!in.mword(w) || !in.mword(h) || !in.mlong(size)) return "it ends before its size";
     if (w == 0 || h == 0) return "it is " + str(w) + " x " + str(h) + " pixels: a sprite without pixels";
+    const std::string tooLarge = sizeProblem(w, h, "a sprite");
+    if (!tooLarge.empty()) return tooLarge;
     if (size < 0) return "it declares a negative data size (" + str(size) + ")";
     if (bits == 8) {
         if (in.left() != std::size_t(size)) {
@@ -199,6 +212,9 @@ std::string checkSample(ObjectData in) {
     if (!in.mword(frequency) || !in.mlong(rawLength)) return "it ends before its length";
     const std::uint32_t length = static_cast<std::uint32_t>(rawLength);  // the loader keeps it unsigned
     if (length == 0) return "it is a sample without sound";
+    if (length > std::uint32_t(DATA_SAMPLE_MAX_FRAMES)) {
+        return "it holds " + str(length) + " frames; a sample may hold at most " + str(DATA_SAMPLE_MAX_FRAMES);
+    }
     const std::uint64_t need = std::uint64_t(length) * (bits < 0 ? 2 : 1) * (depth / 8);
     if (in.left() != need) {
         return str(length) + " frames take " + str(static_cast<long long>(need)) + " bytes, it holds " +
@@ -220,12 +236,18 @@ std::string checkMidi(ObjectData in) {
     return std::string();
 }
 
-// A font character stored as an image: width, height, then its pixels.
-bool skipGlyph(ObjectData& in, int pixelBytes, bool mono) {
+// A font character stored as an image: width, height, then its pixels. Empty when it
+// is whole; a coloured one is a bitmap to the loader and held to a bitmap's limit.
+std::string skipGlyph(ObjectData& in, int pixelBytes, bool mono, long long character) {
     int w, h;
-    if (!in.mword(w) || !in.mword(h)) return false;
+    const std::string cutShort = "character " + str(character) + " is cut short";
+    if (!in.mword(w) || !in.mword(h)) return cutShort;
+    if (!mono) {
+        const std::string tooLarge = sizeProblem(w, h, "a character image");
+        if (!tooLarge.empty()) return "character " + str(character) + ": " + tooLarge;
+    }
     const std::uint64_t bytes = mono ? std::uint64_t((w + 7) / 8) * h : std::uint64_t(w) * h * pixelBytes;
-    return in.skip(bytes);
+    return in.skip(bytes) ? std::string() : cutShort;
 }
 
 std::string checkFont(ObjectData in) {
@@ -243,7 +265,8 @@ std::string checkFont(ObjectData in) {
     if (height < 0) {  // old proportional font: 8-bit images until the data ends
         for (int c = 0; in.left() > 0; ++c) {
             if (c == FONT_OLD_CHARACTERS) return "an old font holds more than " + str(FONT_OLD_CHARACTERS) + " characters";
-            if (!skipGlyph(in, 1, false)) return "character " + str(c) + " is cut short";
+            const std::string why = skipGlyph(in, 1, false, c);
+            if (!why.empty()) return why;
         }
         return std::string();
     }
@@ -271,7 +294,8 @@ std::string checkFont(ObjectData in) {
         const std::uint64_t characters = std::uint64_t(end) - std::uint64_t(begin) + 1;
         if (characters > in.left() / 4) return "range " + str(r) + " has more characters than its data can hold";
         for (std::uint64_t c = 0; c < characters; ++c) {
-            if (!skipGlyph(in, pixelBytes, mono)) return "character " + str(begin + static_cast<long long>(c)) + " is cut short";
+            const std::string why = skipGlyph(in, pixelBytes, mono, begin + static_cast<long long>(c));
+            if (!why.empty()) return why;
         }
     }
     if (in.left() != 0) return leftOver(in);

@@ -1,6 +1,7 @@
 #pragma once
 // What each object loader of the library would trip over in an object's data: the
-// header fields and sizes that make it read past its data or free memory twice.
+// header fields and sizes that make it read past its data or free memory twice, and
+// pictures and sounds beyond the limits of data/data_limits.h.
 
 #include <cstddef>
 #include <string>

@@ -5,71 +5,49 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+
+#include "data/lzss_unpack.h"
 
 namespace {
 
-constexpr std::size_t READ_PIECE = 65536;
-constexpr int PALETTE_BYTES = 1024;  // 256 entries of red, green, blue and a pad byte
+// The library's packfile marks, ahead of the datafile's own "ALL.".
+constexpr std::uint32_t PACKFILE_PACKED = 0x736C6821;  // "slh!": the rest is one packed stream
+constexpr std::uint32_t PACKFILE_PLAIN = 0x736C682E;   // "slh.": the rest as it is
 
 std::string str(long long v) { return std::to_string(v); }
 
-// ---------------------------------------------------------------------------------------
-// The file, read through the library's packfile functions as its loaders read it.
+std::uint32_t bigEndian(const unsigned char* b) {
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+}
 
-class PackReader {
+// Bytes in memory, read front to back the way the loader reads its packfile.
+class Reader {
 public:
-    explicit PackReader(PACKFILE* file) : file_(file) {}
+    Reader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
 
-    PACKFILE* file() const { return file_; }
-
-    bool read(unsigned char* to, long n) { return pack_fread(to, n, file_) == n; }
+    std::size_t left() const { return size_ - pos_; }
     bool mlong(std::int32_t& v) {
-        unsigned char b[4];
-        if (!read(b, 4)) return false;
-        v = static_cast<std::int32_t>((std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3]);
+        if (left() < 4) return false;
+        v = static_cast<std::int32_t>(bigEndian(data_ + pos_));
+        pos_ += 4;
         return true;
     }
-    // Reads n bytes and drops them; false when the file ends first.
-    bool skip(std::uint64_t n) {
-        unsigned char piece[4096];
-        while (n > 0) {
-            const long step = static_cast<long>(n < sizeof piece ? n : sizeof piece);
-            if (!read(piece, step)) return false;
-            n -= std::uint64_t(step);
-        }
-        return true;
+    // Up to n bytes from here: where they start, and how many there were.
+    const unsigned char* take(std::size_t n, std::size_t& got) {
+        got = std::min(n, left());
+        const unsigned char* at = data_ + pos_;
+        pos_ += got;
+        return at;
     }
-    // Reads n bytes into out, growing it as they arrive, so a size far beyond the file
-    // costs no more memory than the file has.
-    bool readAll(std::vector<unsigned char>& out, std::uint64_t n) {
-        out.clear();
-        while (out.size() < n) {
-            const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(n - out.size(), READ_PIECE));
-            const std::size_t at = out.size();
-            out.resize(at + step);
-            const long got = pack_fread(out.data() + at, static_cast<long>(step), file_);
-            if (got != static_cast<long>(step)) {
-                out.resize(at + (got > 0 ? std::size_t(got) : 0));
-                return false;
-            }
-        }
-        return true;
+    // Unpacks a stream from here, as far as it takes to make want bytes.
+    std::size_t unpack(std::size_t want, std::vector<unsigned char>& out) {
+        return lzssUnpack(data_, size_, pos_, want, out);
     }
 
 private:
-    PACKFILE* file_;
-};
-
-class FileCloser {
-public:
-    explicit FileCloser(PACKFILE* file) : file_(file) {}
-    ~FileCloser() { pack_fclose(file_); }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
-private:
-    PACKFILE* file_;
+    const unsigned char* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
 };
 
 std::string typeName(std::int32_t type) {
@@ -80,6 +58,14 @@ std::string typeName(std::int32_t type) {
     }
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return "\"" + name + "\"";
+}
+
+std::string nameOf(const std::vector<DataProperty>& properties) {
+    std::string name;
+    for (const DataProperty& p : properties) {
+        if (p.type == DAT_NAME) name = p.text;
+    }
+    return name;
 }
 
 // How a message names an object: its place in the lists and its name, when it has one.
@@ -96,175 +82,146 @@ std::string objectName(const std::string& where, std::int32_t index, const std::
     return text;
 }
 
-struct Property {
-    std::int32_t type = 0;
-    std::vector<unsigned char> text;
+struct Walk {
+    std::size_t budget;
+    DataFileBytes& contents;
+
+    std::string list(Reader& in, int depth, const std::string& where, const std::string& listName,
+                     std::vector<DataObject>& objects);
+    std::string object(Reader& in, int depth, const std::string& place, const std::string& name, DataObject& object);
+    std::string unpacked(std::size_t size, const std::string& name);
 };
 
 // A property after its "prop" mark: type, size, then the text.
-std::string readProperty(PackReader& in, const std::string& object, Property& property) {
+std::string readProperty(Reader& in, const std::string& object, DataProperty& property) {
     std::int32_t size;
     if (!in.mlong(property.type) || !in.mlong(size)) return object + " ends inside a property";
     if (size < 0) return object + " has a property of negative size (" + str(size) + ")";
-    if (!in.readAll(property.text, std::uint64_t(size))) {
+    std::size_t got;
+    const unsigned char* text = in.take(std::size_t(size), got);
+    if (got != std::size_t(size)) {
         return object + " has a property " + typeName(property.type) + " of " + str(size) + " bytes that is cut short";
     }
+    property.text.assign(reinterpret_cast<const char*>(text), got);
     return std::string();
 }
 
-std::string walkList(PackReader& in, int depth, const std::string& where, const std::string& list);
+// Whether size more bytes of unpacking stay within the budget.
+std::string Walk::unpacked(std::size_t size, const std::string& name) {
+    if (size <= budget - contents.unpacked) return std::string();
+    return name + " unpacks to " + str(static_cast<long long>(size)) + " bytes, beyond the " +
+           str(static_cast<long long>(budget)) + " bytes a data file may unpack to";
+}
 
-// One object's chunk, opened the way the loader opens it.
-std::string walkChunk(PACKFILE* chunk, std::int32_t type, int depth, const std::string& place, const std::string& object) {
-    const long size = chunk->normal.todo;  // what the loader hands its object loader
-    if (size < 0) return object + " declares a negative size";
-    PackReader data(chunk);
-    if (type == DAT_FILE) {
-        if (depth >= WALK_MAX_NESTING) return object + " nests datafiles more than " + str(WALK_MAX_NESTING) + " deep";
-        const std::string why = walkList(data, depth + 1, place + "/", object);
+// One object's chunk, after its type: the stored size (which the loader does not use),
+// the data size, negative for data packed on its own, then the data.
+std::string Walk::object(Reader& in, int depth, const std::string& place, const std::string& name, DataObject& object) {
+    std::int32_t stored, declared;
+    if (!in.mlong(stored) || !in.mlong(declared)) return name + " ends inside its size fields";
+    // The loader would negate this one into a negative size.
+    if (declared == INT32_MIN) return name + " declares a size out of range (" + str(declared) + ")";
+    const bool packed = declared < 0;
+    const std::size_t size = std::size_t(packed ? -static_cast<std::int64_t>(declared) : declared);
+    object.size = size;
+    if (packed) {
+        std::string why = unpacked(size, name);
         if (!why.empty()) return why;
+        contents.buffers.emplace_back();
+        std::vector<unsigned char>& bytes = contents.buffers.back();
+        const std::size_t got = in.unpack(size, bytes);
+        contents.unpacked += got;
+        if (got != size) return name + " declares " + str(static_cast<long long>(size)) + " bytes of packed data and unpacks to " + str(static_cast<long long>(got));
+        object.data = bytes.data();
     } else {
-        std::vector<unsigned char> bytes;
-        if (!data.readAll(bytes, std::uint64_t(size))) {
-            return object + " declares " + str(size) + " bytes of data and holds " + str(static_cast<long long>(bytes.size()));
-        }
-        const std::string why = checkObjectData(type, bytes.data(), bytes.size());
-        if (!why.empty()) return object + ", type " + typeName(type) + ": " + why;
+        std::size_t got;
+        object.data = in.take(size, got);
+        if (got != size) return name + " declares " + str(declared) + " bytes of data and holds " + str(static_cast<long long>(got));
     }
-    if (pack_ferror(chunk)) return object + " could not be read";
+    if (object.type == DAT_FILE) {
+        if (depth >= WALK_MAX_NESTING) return name + " nests datafiles more than " + str(WALK_MAX_NESTING) + " deep";
+        Reader nested(object.data, object.size);
+        return list(nested, depth + 1, place + "/", name, object.children);
+    }
+    const std::string why = checkObjectData(object.type, object.data, object.size);
+    if (!why.empty()) return name + ", type " + typeName(object.type) + ": " + why;
     return std::string();
 }
 
 // An object list as load_file_object reads it: the count, then properties and objects.
-std::string walkList(PackReader& in, int depth, const std::string& where, const std::string& list) {
+std::string Walk::list(Reader& in, int depth, const std::string& where, const std::string& listName,
+                       std::vector<DataObject>& objects) {
     std::int32_t count;
-    if (!in.mlong(count)) return list + " ends before its object count";
-    if (count < 0) return list + " has a negative object count (" + str(count) + ")";
-    std::int32_t index = 0;
-    int properties = 0;
-    std::string name;
-    while (index < count) {
+    if (!in.mlong(count)) return listName + " ends before its object count";
+    if (count < 0) return listName + " has a negative object count (" + str(count) + ")";
+    std::vector<DataProperty> properties;
+    for (std::int32_t index = 0; index < count;) {
         std::int32_t type;
-        if (!in.mlong(type)) return list + " ends after " + str(index) + " of its " + str(count) + " objects";
-        const std::string object = objectName(where, index, name);
+        if (!in.mlong(type)) return listName + " ends after " + str(index) + " of its " + str(count) + " objects";
+        const std::string name = objectName(where, index, nameOf(properties));
         if (type == DAT_PROPERTY) {
-            if (++properties > WALK_MAX_PROPERTIES) return object + " has more than " + str(WALK_MAX_PROPERTIES) + " properties";
-            Property property;
-            const std::string why = readProperty(in, object, property);
+            if (properties.size() == std::size_t(WALK_MAX_PROPERTIES)) return name + " has more than " + str(WALK_MAX_PROPERTIES) + " properties";
+            properties.emplace_back();
+            const std::string why = readProperty(in, name, properties.back());
             if (!why.empty()) return why;
-            if (property.type == DAT_NAME) name.assign(property.text.begin(), property.text.end());
             continue;
         }
         // The library's table of loaders marks its free places with this type.
-        if (type == DAT_END) return object + " has the type that ends a list";
-        PACKFILE* chunk = pack_fopen_chunk(in.file(), FALSE);
-        if (!chunk) return object + " could not be opened";
-        const std::string why = walkChunk(chunk, type, depth, where + str(index), object);
-        pack_fclose_chunk(chunk);
+        if (type == DAT_END) return name + " has the type that ends a list";
+        DataObject found;
+        found.type = type;
+        found.properties = std::move(properties);
+        properties.clear();
+        const std::string why = object(in, depth, where + str(index), name, found);
         if (!why.empty()) return why;
+        objects.push_back(std::move(found));
         ++index;
-        properties = 0;
-        name.clear();
     }
     return std::string();
 }
 
 // Reasons from inside the lists name the object; the file is named in front of them.
-std::string inFile(const char* path, const std::string& why) {
-    if (why.empty() || why.rfind(path, 0) == 0) return why;
-    return std::string(path) + ": " + why;
+std::string inFile(const std::string& name, const std::string& why) {
+    if (why.empty() || why.rfind(name, 0) == 0) return why;
+    return name + ": " + why;
 }
 
-// The game opens plain files; a path with '#' would send the library into an object
-// of another datafile, which these walks do not follow.
-std::string openProblem(const char* path) {
-    if (std::strchr(path, '#')) return std::string(path) + " names an object inside a datafile";
+}  // namespace
+
+std::string unpackDataFile(const std::vector<unsigned char>& stored, const std::string& name, std::size_t budget,
+                           DataFileBytes& contents) {
+    contents.buffers.emplace_back();
+    std::vector<unsigned char>& plain = contents.buffers.back();
+    const std::uint32_t mark = stored.size() >= 4 ? bigEndian(stored.data()) : 0;
+    if (mark == PACKFILE_PLAIN) {
+        plain.assign(stored.begin() + 4, stored.end());
+        return std::string();
+    }
+    if (mark != PACKFILE_PACKED) return name + " is not a data file (it lacks the packfile mark)";
+    // One byte past the budget tells a stream that fits from one that does not.
+    std::size_t pos = 4;
+    const std::size_t room = budget - contents.unpacked;
+    const std::size_t got = lzssUnpack(stored.data(), stored.size(), pos, room + 1, plain);
+    if (got > room) {
+        return name + " unpacks to more than the " + str(static_cast<long long>(budget)) + " bytes a data file may unpack to";
+    }
+    contents.unpacked += got;
     return std::string();
 }
 
-}  // namespace
-
-std::string walkDatafile(const char* path) {
-    std::string why = openProblem(path);
-    if (!why.empty()) return why;
-    PACKFILE* file = pack_fopen(path, F_READ_PACKED);
-    if (!file) return std::string(path) + " cannot be opened";
-    const FileCloser closer(file);
-    PackReader in(file);
+std::string walkDatafile(const std::string& name, std::size_t budget, DataFileBytes& contents) {
+    const std::vector<unsigned char>& plain = contents.buffers.front();
+    Reader in(plain.data(), plain.size());
     std::int32_t magic;
-    if (!in.mlong(magic) || magic != DAT_MAGIC) return std::string(path) + " is not a datafile";
-    return inFile(path, walkList(in, 0, "", path));
+    if (!in.mlong(magic) || magic != DAT_MAGIC) return name + " is not a datafile";
+    Walk walk{budget, contents};
+    return inFile(name, walk.list(in, 0, "", name, contents.objects));
 }
 
-namespace {
-
-// The road of load_datafile_object, object by object.
-std::string lookUp(const char* path, const char* name) {
-    std::string why = openProblem(path);
-    if (!why.empty()) return why;
-    PACKFILE* file = pack_fopen(path, F_READ_PACKED);
-    if (!file) return std::string(path) + " cannot be opened";
-    const FileCloser closer(file);
-    PackReader in(file);
-    std::int32_t magic, count;
-    if (!in.mlong(magic) || magic != DAT_MAGIC) return std::string(path) + " is not a datafile";
-    if (!in.mlong(count)) return std::string(path) + " ends before its object count";
-
-    // Like the library: the first object after a NAME property that matches is the one.
-    bool found = false;
-    int properties = 0;
-    std::string objectLabel;
-    for (std::int32_t index = 0; index < count;) {
-        std::int32_t type;
-        if (!in.mlong(type)) return std::string(path) + " ends after " + str(index) + " of its " + str(count) + " objects";
-        const std::string object = objectName("", index, objectLabel);
-        if (type == DAT_PROPERTY) {
-            if (++properties > WALK_MAX_PROPERTIES) return object + " has more than " + str(WALK_MAX_PROPERTIES) + " properties";
-            Property property;
-            why = readProperty(in, object, property);
-            if (!why.empty()) return why;
-            if (property.type == DAT_NAME) {
-                const std::string text(property.text.begin(), property.text.end());
-                objectLabel = text;
-                if (ustricmp(text.c_str(), name) == 0) found = true;
-            }
-            continue;
+int findNamedObject(const std::vector<DataObject>& objects, const char* name) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        for (const DataProperty& p : objects[i].properties) {
+            if (p.type == DAT_NAME && ustricmp(p.text.c_str(), name) == 0) return static_cast<int>(i);
         }
-        if (found) {
-            if (type != DAT_PALETTE) return object + " is not a palette";
-            PACKFILE* chunk = pack_fopen_chunk(file, FALSE);
-            if (!chunk) return object + " could not be opened";
-            const long size = chunk->normal.todo;
-            std::vector<unsigned char> bytes;
-            if (size != PALETTE_BYTES) {
-                why = object + " holds " + str(size) + " bytes; a palette holds " + str(PALETTE_BYTES);
-            } else if (!PackReader(chunk).readAll(bytes, PALETTE_BYTES) || pack_ferror(chunk)) {
-                why = object + " is cut short";
-            } else {
-                for (int entry = 0; entry < 256 && why.empty(); ++entry) {
-                    for (int part = 0; part < 3; ++part) {
-                        if (bytes[entry * 4 + part] > 63) {
-                            why = object + ": colour " + str(entry) + " has a component above 63";
-                            break;
-                        }
-                    }
-                }
-            }
-            pack_fclose_chunk(chunk);
-            return why;
-        }
-        // Skipped by its stored size, and the second size field with it.
-        std::int32_t stored;
-        if (!in.mlong(stored)) return object + " ends inside its size fields";
-        if (stored < 0 || stored > INT32_MAX - 4) return object + " has a stored size of " + str(stored);
-        if (!in.skip(std::uint64_t(stored) + 4)) return object + " is cut short";
-        ++index;
-        properties = 0;
-        objectLabel.clear();
     }
-    return std::string(path) + " has no object named " + name;
+    return -1;
 }
-
-}  // namespace
-
-std::string walkPaletteLookup(const char* path, const char* name) { return inFile(path, lookUp(path, name)); }

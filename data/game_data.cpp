@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
-#include "data/datafile_walk.h"
+#include <cstring>
+
+#include "data/datafile_load.h"
+#include "data/datafile_read.h"
 #include "data/entries.h"
 
 namespace {
@@ -47,31 +50,29 @@ std::string checkGameData(const DATAFILE* data, const char* path) {
 }
 
 int loadGameData(const char* path, std::string& message) {
-    // The library's loaders crash on a damaged file instead of failing, so each load is
-    // walked first and refused like a failed load.
-    if (!walkPaletteLookup(path, PALETTE_NAME).empty()) {
-        message = "Error loading PAL data!\n";
+    // Read once, unpacked once, walked once, and loaded from those bytes: the library's
+    // own loaders crash on a damaged file instead of failing, and a file opened anew
+    // for the load could have changed since the walk.
+    const DataFileRead read = readDataFile(path, PALETTE_NAME);
+    if (read.palette < 0) {
+        message = "Error loading PAL data!\n" + read.paletteProblem + "\n";
         return 2;
     }
-    DATAFILE* palette = load_datafile_object(path, PALETTE_NAME);
-    if (!palette) {
-        message = "Error loading PAL data!\n";
-        return 2;
-    }
-    set_palette(static_cast<RGB*>(palette->dat));
-    unload_datafile_object(palette);
+    PALETTE palette;
+    std::memcpy(palette, read.contents.objects[static_cast<std::size_t>(read.palette)].data, sizeof palette);
+    set_palette(palette);
 
     // Images loaded next take the screen's depth through the game palette, keeping
     // their mask colour transparent.
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
-    const std::string damage = walkDatafile(path);
-    if (!damage.empty()) {
-        message = "Error loading game data!\n" + damage + "\n";
+    if (!read.damage.empty()) {
+        message = "Error loading game data!\n" + read.damage + "\n";
         return 2;
     }
-    DATAFILE* data = load_datafile(path);
+    std::string failure;
+    DATAFILE* data = loadDataObjects(read.contents.objects, failure);
     if (!data) {
-        message = "Error loading game data!\n";
+        message = "Error loading game data!\n" + std::string(path) + ": " + failure + "\n";
         return 2;
     }
     const std::string wrong = checkGameData(data, path);

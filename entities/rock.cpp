@@ -5,6 +5,7 @@
 #include "entities/explosion.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
+#include "physics/truncated_int.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -19,7 +20,7 @@ constexpr double FRAGMENT_MIN_MASS = 8;
 void setRockSize(CObject& rock, double q) {
     rock.mass = 100 * q;
     rock.radius = 7 * std::sqrt(q);
-    rock.hp = rock.hpMax = static_cast<int>(100 * q);
+    rock.hp = rock.hpMax = truncatedInt(100 * q);
 }
 }  // namespace
 

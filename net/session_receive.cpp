@@ -45,7 +45,13 @@ void NetSession::take(const LinkEvent& event, std::int64_t nowUs) {
                 else
                     finish(SessionEnd::Why::Closed, 1, "the other game closed the connection");
             } else if (phase_ == Phase::Playing && !peerLeft_) {
-                if (event.kind == Kind::Closed)
+                // A side that knows its last frame and holds the other's keys up to it
+                // can finish the match on its own: the other side's goodbye may have been
+                // lost on a flooded link just before it closed.
+                if (event.kind == Kind::Closed && engine_.remoteReceived() >= engine_.endFrame()) {
+                    peerLeft_ = true;
+                    checkFinished();
+                } else if (event.kind == Kind::Closed)
                     finish(SessionEnd::Why::Closed, 1, "the other game closed the connection");
                 else
                     finish(SessionEnd::Why::Lost, 1, "lost the other game: nothing heard from it for 5 seconds");

@@ -1,6 +1,36 @@
 #include "physics/contact.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+
+namespace {
+
+// (x, y) scaled to length 1 by way of its larger part, so that no square overflows;
+// false when it has no direction (zero, infinite or not a number).
+bool unitAlong(double x, double y, Vec2& n) {
+    const double m = std::max(std::fabs(x), std::fabs(y));
+    if (!(m > 0 && m <= DBL_MAX)) return false;
+    const double sx = x / m;
+    const double sy = y / m;
+    const double len = std::sqrt(sx * sx + sy * sy);
+    n = Vec2{sx / len, sy / len};
+    return true;
+}
+
+// The normal when the line of centres gives none: the centres coincide (two bodies of
+// no reach meet at one point) or lie too far apart to square. Failing the line of
+// centres, the bodies meet head-on along their relative motion, the way first came at
+// second. Any unit normal keeps momentum and energy in the elastic exchange; without
+// relative motion there is nothing to exchange and (1, 0) will do.
+Vec2 normalWithoutLineOfCentres(double dx, double dy, Vec2 u1, Vec2 u2) {
+    Vec2 n{1, 0};
+    if (unitAlong(dx, dy, n)) return n;
+    if (unitAlong(u2.x - u1.x, u2.y - u1.y, n)) return n;
+    return Vec2{1, 0};
+}
+
+}  // namespace
 
 double timeToContact(const Body& first, const Body& second) {
     const double dx = second.x - first.x;
@@ -32,7 +62,8 @@ VelocitiesBefore touchAndBounce(Body& first, Body& second, double t, bool firstB
     const double dx = first.x - second.x;
     const double dy = first.y - second.y;
     const double len = std::sqrt(dx * dx + dy * dy);
-    const Vec2 n{dx / len, dy / len};
+    Vec2 n{dx / len, dy / len};
+    if (!(len > 0 && len <= DBL_MAX)) n = normalWithoutLineOfCentres(dx, dy, u1, u2);
 
     bounceElastic(first, second, n);
     if (secondBounces) {

@@ -60,7 +60,7 @@ void drawObject(const Camera& camera, World& world, const Canvas& canvas, const 
     switch (object.kind) {
         case KIND_SHIP: {
             const Ship& ship = static_cast<const Ship&>(object);
-            updateEngineVoice(*canvas.sound, ship, pan);
+            if (canvas.sound) updateEngineVoice(*canvas.sound, ship, pan);
             BITMAP* sprite = ship.owner == 1 ? shipSprite1 : shipSprite2;
             if (sprite) {
                 drawSprite(canvas, ship.owner == 1 ? "ship1" : "ship2", sprite,
@@ -75,7 +75,7 @@ void drawObject(const Camera& camera, World& world, const Canvas& canvas, const 
             drawBody(camera, canvas, object, "explosion", explosionSprite, 12);
             break;
         case KIND_SOUND:
-            playCue(*canvas.sound, static_cast<const Sound&>(object), pan);
+            if (canvas.sound) playCue(*canvas.sound, static_cast<const Sound&>(object), pan);
             break;
         case KIND_STARFIELD:
             drawStars(canvas.bitmap, static_cast<const Starfield&>(object), canvas.starShades);

@@ -23,7 +23,7 @@ struct SpriteDrawn {
 /// Where one frame's picture and sound go.
 struct Canvas {
     BITMAP* bitmap;                                  ///< the back buffer
-    SoundDevice* sound;                              ///< the library's voices, or a recorder
+    SoundDevice* sound;                              ///< the library's voices, a recorder, or nullptr: silent
     std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< if set, every sprite is listed here
     bool overlay = false;                            ///< the debug overlay is drawn over every object
     StarShades starShades = {};                      ///< the greys the stars are plotted in

@@ -8,6 +8,18 @@
 
 class CObject;
 
+/// Every pixel position handed to the library is held to +/- this many pixels. The
+/// library keeps positions in 16.16 fixed point and multiplies two differences of them
+/// when it clips a line; within this both stay inside an int. What play can reach lies
+/// within a few thousand pixels of the picture.
+constexpr int SCREEN_COORD_LIMIT = 16383;
+/// Largest whole number the library's 16.16 fixed point holds: angles and arcs are
+/// held to +/- this before they become fixed point.
+constexpr int FIXED_WHOLE_LIMIT = 32767;
+
+/// v truncated to a pixel position within +/- SCREEN_COORD_LIMIT (0 when not a number).
+int screenInt(double v);
+
 /// Where and how a sprite goes to rotate_scaled_sprite.
 struct SpritePlacement {
     int x, y;             ///< top-left corner of the scaled sprite, pixels
@@ -27,7 +39,8 @@ struct OverlayMarks {
 /// True when a centre lies in the picture, tested on the unrounded values.
 bool inPicture(ScreenPoint p);
 
-/// Pan of a sound at screen point p: 0 at the left edge, 254 at the right.
+/// Pan of a sound at screen point p: 0 at the left edge, 254 at the right; held to
+/// 0 ... 255 beyond the picture, 0 when not a number.
 int panAt(ScreenPoint p);
 
 /// A ship's sprite of sw x sh pixels: one sprite pixel per world unit.

@@ -46,7 +46,11 @@ std::vector<std::string> gameDataPlaces(const char* given) {
 
 int loadFoundGameData(const char* given, std::string& message) {
     const std::vector<std::string> places = gameDataPlaces(given);
-    const std::string found = firstExisting(places);
+    // The player's own path is read whatever it is, so that a folder or a named pipe
+    // there is named as such; of the places searched, the first regular file is read.
+    std::error_code error;
+    const bool givenThere = given && fs::status(given, error).type() != fs::file_type::not_found;
+    const std::string found = given ? (givenThere ? std::string(given) : std::string()) : firstExisting(places);
     if (!found.empty()) return loadGameData(found.c_str(), message);
     message = "Error loading PAL data!\nNo data file at";
     for (std::size_t i = 0; i < places.size(); ++i) {

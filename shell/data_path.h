@@ -25,7 +25,8 @@ std::string firstExisting(const std::vector<std::string>& places);
 /// and the configured installation; given is the player's path or nullptr.
 std::vector<std::string> gameDataPlaces(const char* given);
 
-/// Loads the game data (see loadGameData) from the first place of this build's list that
-/// holds a file; given is the player's path or nullptr. When no place holds one, returns
-/// 2 with message "Error loading PAL data!" and a second line naming every place tried.
+/// Loads the game data (see loadGameData) from given, the player's path, when there is
+/// anything at it, or else (given nullptr) from the first place of this build's list
+/// that holds a regular file. When there is none, returns 2 with message "Error loading
+/// PAL data!" and a second line naming every place tried.
 int loadFoundGameData(const char* given, std::string& message);

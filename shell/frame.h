@@ -18,7 +18,7 @@ class SoundDevice;
 struct FrameOutput {
     BITMAP* window = nullptr;        ///< screen, or an 800 x 600 bitmap; nullptr: not presented
     bool waitForRetrace = false;     ///< the game paces itself by the display
-    SoundDevice* sound = nullptr;    ///< voices and samples
+    SoundDevice* sound = nullptr;    ///< voices and samples; nullptr plays nothing
     std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< optional list of the sprites drawn
     /// Optional: window is its 800 x 600 canvas, enlarged onto the screen once drawn.
     PictureSurface* enlarged = nullptr;

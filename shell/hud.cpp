@@ -10,6 +10,7 @@
 #include "data/entry_layout.h"
 #include "entities/ship.h"
 #include "physics/contact.h"
+#include "physics/truncated_int.h"
 
 namespace {
 constexpr int GAUGE_HEIGHT = 50;  // pixels at full energy
@@ -27,7 +28,7 @@ std::string formatted(const char* format, double value) {
 }  // namespace
 
 int gaugeTop(int baseRow, int energy) {
-    return static_cast<int>(baseRow - energy / 1000.0 * GAUGE_HEIGHT);
+    return truncatedInt(baseRow - energy / 1000.0 * GAUGE_HEIGHT);
 }
 
 void drawShipBars(BITMAP* bitmap, const std::weak_ptr<Ship>& handle, BITMAP* rung, int ladderX, int gaugeLeftX,

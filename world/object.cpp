@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/contact.h"
+#include "physics/truncated_int.h"
 #include "world/fields.h"
 #include "world/random.h"
 #include "world/world_size.h"
@@ -83,7 +84,7 @@ void CObject::onImpact(World&, CObject& other, double dvx, double dvy) { applyDa
 void CObject::contactSound(World&, const CObject&) const {}
 
 void CObject::applyDamage(const CObject& other, double dvx, double dvy) {
-    hp = static_cast<int>(hp - contactDamage(other, dvx, dvy));
+    hp = truncatedInt(hp - contactDamage(other, dvx, dvy));
 }
 
 void CObject::addLink(const ObjectWeak& link) { links.push_back(link); }

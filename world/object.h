@@ -75,7 +75,8 @@ public:
     /// pass asks the later object of the pair. Nothing, for the base.
     virtual void contactSound(World& world, const CObject& other) const;
 
-    /// The base reaction to a contact: the integrity the blow costs, truncated.
+    /// The base reaction to a contact: the integrity the blow costs, truncated (a blow
+    /// that is not a number leaves 0, one beyond int's range the nearest end of it).
     void applyDamage(const CObject& other, double dvx, double dvy);
     void addLink(const ObjectWeak& link);
 

@@ -1,7 +1,5 @@
 #include "world/world.h"
 
-#include <cassert>
-
 #include "physics/contact.h"
 #include "world/contact_rules.h"
 
@@ -9,10 +7,7 @@ World theWorld;
 
 void World::addObject(CObject* object) { objects.push_back(ObjectRef(object)); }
 
-ObjectRef World::lastObject() const {
-    assert(!objects.empty() && "lastObject() on an empty world: call it right after addObject()");
-    return objects.back();
-}
+ObjectRef World::lastObject() const { return objects.empty() ? ObjectRef() : objects.back(); }
 
 void World::stepWorld(const FrameInput& input) {
     input_ = input;
@@ -73,8 +68,6 @@ bool World::linksLost(const CObject& object) {
 }
 
 void World::wrapPosition(CObject& object) {
-    while (object.x < 0) object.x += width;
-    while (object.y < 0) object.y += height;
-    while (object.x >= width) object.x -= width;
-    while (object.y >= height) object.y -= height;
+    object.x = wrapCoordinate(object.x, width);
+    object.y = wrapCoordinate(object.y, height);
 }

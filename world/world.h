@@ -8,6 +8,7 @@
 #include "world/frame_input.h"
 #include "world/object.h"
 #include "world/world_size.h"
+#include "world/wrap_coordinate.h"
 
 class World {
 public:
@@ -20,7 +21,7 @@ public:
 
     /// Takes ownership of a freshly built object and appends it at the end.
     void addObject(CObject* object);
-    /// The last object of the list, which must not be empty.
+    /// The last object of the list; an empty handle when the list is empty.
     ObjectRef lastObject() const;
 
     /// One frame with the keys input holds: update pass, contact pass, dependency pass.
@@ -33,7 +34,8 @@ public:
 
     /// True when any of the object's links is empty or expired.
     static bool linksLost(const CObject& object);
-    /// Brings the object's position into [0, width) x [0, height).
+    /// Brings the object's position into [0, width) x [0, height), each coordinate by
+    /// wrapCoordinate().
     static void wrapPosition(CObject& object);
 
 private:

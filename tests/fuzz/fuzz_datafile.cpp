@@ -6,7 +6,8 @@
 //   vorlanth-fuzz [--cases N] [--seed S] [--jobs J] [--case K] [--bare] FILE...
 //
 // The FILEs are sound data files (plain, packed, nested) to damage; each is first
-// played as it is and must run. Every case is made from the seed and its own number
+// played as it is and must run. Then files beyond the game's limits, made from the
+// plain one, must each be refused with a message naming the limit. Every case is made from the seed and its own number
 // alone, so `--case K` with the same seed and files makes case K again, runs it alone
 // and keeps the damaged file as fuzz-case-K.dat.
 //
@@ -36,7 +37,8 @@
 #include <string>
 #include <vector>
 
-#include "data/datafile_walk.h"
+#include "data/datafile_read.h"
+#include "oversized_cases.h"
 #include "present/sound_device.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
@@ -378,8 +380,9 @@ Case makeCase(const std::vector<Seed>& seeds, const std::vector<std::pair<std::s
 [[noreturn]] void loadBare(const char* path) {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) std::exit(3);
     set_color_depth(32);
-    std::printf("lookup: %s\n", walkPaletteLookup(path, "Game_palette").c_str());
-    std::printf("walk: %s\n", walkDatafile(path).c_str());
+    const DataFileRead read = readDataFile(path, "Game_palette");
+    std::printf("lookup: %s\n", read.paletteProblem.c_str());
+    std::printf("walk: %s\n", read.damage.c_str());
     std::printf("in the lookup\n");
     std::fflush(stdout);
     DATAFILE* palette = load_datafile_object(path, "Game_palette");
@@ -432,7 +435,7 @@ Outcome judge(int status, const std::string& out, const std::string& err) {
         o.verdict = "sanitizer report (status " + std::to_string(WEXITSTATUS(status)) + ")";
     } else if (WEXITSTATUS(status) == 0) {
         o.verdict = "ran";
-    } else if (WEXITSTATUS(status) == 1 && out == PAL_FAILURE) {
+    } else if (WEXITSTATUS(status) == 1 && startsWith(out, PAL_FAILURE) && out.size() > std::strlen(PAL_FAILURE) + 1) {
         o.verdict = "refused at the palette";
     } else if (WEXITSTATUS(status) == 1 && startsWith(out, DATA_FAILURE) && out.size() > std::strlen(DATA_FAILURE) + 1) {
         o.verdict = "refused as game data";
@@ -565,19 +568,37 @@ int main(int argc, char** argv) {
     }
     const std::string dir = tmp;
 
-    // The work: each file as it is, then the cases.
+    // Files beyond the limits, from the first plain file given.
+    std::size_t plainSeed = seeds.size();
+    for (std::size_t s = 0; s < seeds.size() && plainSeed == seeds.size(); ++s) {
+        if (!seeds[s].layout.fields.empty()) plainSeed = s;
+    }
+    std::vector<OversizedCase> oversized;
+    if (plainSeed < seeds.size()) oversized = oversizedCases(seeds[plainSeed].bytes);
+
+    // The work: each file as it is, the files beyond the limits, then the cases.
     struct Job {
-        long index;  // -1 - seed number for the unchanged files
+        long index;  // -1 - seed number for the unchanged files, OVERSIZED - k for the others
         Case c;
     };
+    constexpr long OVERSIZED = -1000;
     std::vector<long> order;
     if (options.only >= 0) {
         order.push_back(options.only);
     } else {
         for (long s = 0; s < static_cast<long>(seeds.size()); ++s) order.push_back(-1 - s);
+        for (long k = 0; k < static_cast<long>(oversized.size()); ++k) {
+            if (!(options.bare && oversized[static_cast<std::size_t>(k)].heavy)) order.push_back(OVERSIZED - k);
+        }
         for (long i = 0; i < options.cases; ++i) order.push_back(i);
     }
+    auto oversizedOf = [&](long index) -> const OversizedCase* {
+        return index <= OVERSIZED ? &oversized[static_cast<std::size_t>(OVERSIZED - index)] : nullptr;
+    };
     auto makeJob = [&](long index) {
+        if (const OversizedCase* o = oversizedOf(index)) {
+            return Job{index, Case{plainSeed, "beyond a limit", o->description, o->bytes}};
+        }
         if (index < 0) {
             const std::size_t s = static_cast<std::size_t>(-1 - index);
             return Job{index, Case{s, "unchanged", "as it is", seeds[s].bytes}};
@@ -625,8 +646,14 @@ int main(int argc, char** argv) {
             if (slot.pid != done) continue;
             slot.pid = 0;
             --running;
-            const Outcome o = options.bare ? judgeBare(status, slurp(slot.out), slurp(slot.err), slot.dat) : judge(status, slurp(slot.out), slurp(slot.err));
-            const bool unchanged = slot.index < 0;
+            Outcome o = options.bare ? judgeBare(status, slurp(slot.out), slurp(slot.err), slot.dat) : judge(status, slurp(slot.out), slurp(slot.err));
+            const OversizedCase* limit = oversizedOf(slot.index);
+            if (limit && !options.bare && !o.failed && o.out.find(limit->refusal) == std::string::npos) {
+                o.failed = true;
+                o.verdict = "not refused for what is beyond the limit (" + o.verdict + ")";
+            }
+            if (limit) slot.c.description = limit->description;
+            const bool unchanged = slot.index < 0 && !limit;
             const std::string& seedName = seeds[slot.c.seedIndex].name;
             const bool failed = o.failed || (unchanged && !options.bare && o.verdict != "ran");
             if (failed) {
@@ -634,7 +661,7 @@ int main(int argc, char** argv) {
                 std::printf("FAILED %s %s: %s: %s\n", unchanged ? "file" : ("case " + std::to_string(slot.index)).c_str(), seedName.c_str(),
                             slot.c.description.c_str(), o.verdict.c_str());
                 std::printf("%s%s", firstLines(o.out, 6).c_str(), firstLines(o.err, 40).c_str());
-                if (!unchanged) {
+                if (!unchanged && !limit) {
                     std::printf("  again: --seed %llu --case %ld %s\n", static_cast<unsigned long long>(options.seed), slot.index,
                                 "with the same files");
                 }

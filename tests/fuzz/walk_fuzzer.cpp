@@ -1,8 +1,8 @@
-// libFuzzer target for the datafile walks. An input whose first byte is even is a whole
+// libFuzzer target for the datafile walk. An input whose first byte is even is a whole
 // file; one whose first byte is odd is the data of a single object (its type picked by
-// the second byte) inside an otherwise sound file. Whatever the walks let through is
-// loaded by the library's own loaders, so a hole in a walk shows as a crash or an
-// AddressSanitizer report in the library.
+// the second byte) inside an otherwise sound file. Whatever the walk lets through is
+// loaded by the library's own loaders, from the walked bytes and from the file, so a
+// hole in the walk shows as a crash or an AddressSanitizer report in the library.
 
 #include <allegro.h>
 
@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "data/datafile_walk.h"
+#include "data/datafile_load.h"
+#include "data/datafile_read.h"
 
 namespace {
 
@@ -76,14 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(file.data(), 1, file.size(), f);
     std::fclose(f);
 
-    if (walkPaletteLookup(path.c_str(), "Game_palette").empty()) {
-        DATAFILE* palette = load_datafile_object(path.c_str(), "Game_palette");
-        if (!palette || palette->type != DAT_PALETTE) std::abort();  // the walk promised a palette
-        unload_datafile_object(palette);
-    }
-    if (walkDatafile(path.c_str()).empty()) {
+    // What the walk passes is loaded, from its bytes as the game does and by the
+    // library from the file: neither may crash or fail.
+    const DataFileRead read = readDataFile(path.c_str(), "Game_palette");
+    if (read.damage.empty()) {
+        std::string why;
+        DATAFILE* ours = loadDataObjects(read.contents.objects, why);
+        if (!ours) std::abort();  // the walk promised a load
+        unload_datafile(ours);
         DATAFILE* loaded = load_datafile(path.c_str());
-        if (!loaded) std::abort();  // the walk promised a load
+        if (!loaded) std::abort();
         unload_datafile(loaded);
     }
     return 0;

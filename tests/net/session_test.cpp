@@ -151,6 +151,29 @@ TEST(Session, ClosingInTheMiddleOfTheMatchEndsTheOther) {
     EXPECT_LE(host.endedAt, 2 * S + 100 * MS);
 }
 
+// A side that knows its last frame and already holds the other's keys up to it finishes
+// the match even when the other closes without a goodbye (lost on a flooded link).
+TEST(Session, AClosingOtherSideAfterTheLastKeysLeavesTheMatchWhole) {
+    // The joiner hears the host late, so it is still waiting when the host has it all.
+    fake::Network network(steady(200), steady(5), 11);
+    Side host(1, HOST_KEYS, 1, network.a());
+    Side join(2, JOIN_KEYS, 1, network.b());
+    host.session.endAfter(100);
+    join.session.endAfter(100);
+    network.connect();
+    bool closedEarly = false;
+    harness::run(network, host, join, 10 * S, [&](std::int64_t) {
+        if (!closedEarly && host.game.finals.size() == 100 && !harness::ended(join)) {
+            join.beginsAt = 100 * S;  // the joiner's process is gone
+            network.b().close();
+            closedEarly = true;
+        }
+    });
+    ASSERT_TRUE(closedEarly);
+    EXPECT_EQ(host.session.end().status, 0) << host.session.end().message;
+    EXPECT_TRUE(sameAsStraight(host.game, 100));
+}
+
 struct Difference {
     const char* name;
     std::function<void(net::MatchTerms&)> change;  // made to the joiner's terms

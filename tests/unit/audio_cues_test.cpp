@@ -126,11 +126,33 @@ TEST_F(AudioCueTest, ShipNotThrustingSilencesItsVoiceWithoutStoppingIt) {
     updateEngineVoice(sound, ship, 127);
     EXPECT_TRUE(sound.calls.empty());  // never had a voice
 
-    engineVoice1 = 2;
-    updateEngineVoice(sound, ship, 127);
-    updateEngineVoice(sound, ship, 127);
-    EXPECT_EQ(sound.calls, (Calls{call(SoundCall::SET_VOLUME, 2, 0), call(SoundCall::SET_VOLUME, 2, 0)}));
-    EXPECT_EQ(engineVoice1, 2);
+    // Voice 0 is a voice like any other.
+    for (int voice : {2, 0}) {
+        sound.calls.clear();
+        engineVoice1 = voice;
+        updateEngineVoice(sound, ship, 127);
+        updateEngineVoice(sound, ship, 127);
+        EXPECT_EQ(sound.calls, (Calls{call(SoundCall::SET_VOLUME, voice, 0), call(SoundCall::SET_VOLUME, voice, 0)}));
+        EXPECT_EQ(engineVoice1, voice);
+    }
+}
+
+// Voice 0 of player 1's engine, thrusting for three frames and then not: renewed while
+// the ship thrusts, silenced in the first frame it does not.
+TEST_F(AudioCueTest, EngineOnVoiceZeroFallsSilentWhenItsShipStopsThrusting) {
+    Ship ship(1, 100, 100, 0);
+    ship.thrusting = true;
+    sound.nextVoice = 0;
+    sound.position = 5;
+    sound.playingSample = thrustSample;
+    for (int frame = 0; frame < 3; ++frame) updateEngineVoice(sound, ship, 40);
+    ASSERT_EQ(engineVoice1, 0);
+    ASSERT_EQ(sound.calls.back(), call(SoundCall::SET_VOLUME, 0, 64));
+    sound.calls.clear();
+    ship.thrusting = false;
+    updateEngineVoice(sound, ship, 40);
+    EXPECT_EQ(sound.calls, (Calls{call(SoundCall::SET_VOLUME, 0, 0)}));
+    EXPECT_EQ(engineVoice1, 0) << "kept, to resume where it was";
 }
 
 TEST_F(AudioCueTest, NoVoiceToBeHadLeavesTheEngineSilentAndTriesAgainNextFrame) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -193,6 +195,10 @@ TEST(ContactDamage, LossIsRootOfOtherRadiusTimesOwnChangeTruncated) {
         {"1 - 1.5 is 0", 1, 2.25, 1, 0, 0},
         {"-3 - 0.5 is -3", -3, 0.25, 1, 0, -3},
         {"no change costs nothing", 100, 28, 0, 0, 100},
+        // Out of play: a negative radius makes the blow not a number, a huge change one
+        // beyond int's range. The conversion stays defined.
+        {"a blow that is not a number leaves 0", 100, -1, 1, 0, 0},
+        {"a blow beyond int's range stops at its end", 100, 1, 1e300, 0, INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,4 +346,122 @@ TEST_F(Contacts, ImpactSoundOfTheContactPassWaitsForTheNextFrame) {
     EXPECT_TRUE(sound->played);
     theWorld.stepWorld({});
     for (const ObjectRef& o : theWorld.objects) EXPECT_NE(o, sound);
+}
+
+namespace {
+
+Body body(double x, double y, double vx, double vy, double radius) {
+    Body b;
+    b.x = x;
+    b.y = y;
+    b.vx = vx;
+    b.vy = vy;
+    b.radius = radius;
+    b.mass = 100;
+    return b;
+}
+
+bool touchesThisFrame(const Body& first, const Body& second) {
+    const double t = timeToContact(first, second);
+    return t >= 0 && t <= 1;
+}
+
+}  // namespace
+
+// The quick look may say "apart" only where timeToContact() finds no touch in the
+// frame; where it says "not apart" the exact test decides.
+TEST(QuickLook, ApartOnlyWhereNoTouchLiesInTheFrame) {
+    const double NaN = std::nan("");
+    struct Case {
+        const char* name;
+        Body first, second;
+        bool apart;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"touching, at rest", body(0, 0, 0, 0, 5), body(10, 0, 0, 0, 5), false, true},
+        {"apart by a hair, at rest", body(0, 0, 0, 0, 5), body(10 + 1e-9, 0, 0, 0, 5), false, false},
+        // 1.125 * 10 + 1 = 12.25: the margin along x
+        {"at the margin", body(0, 0, 0, 0, 5), body(12.25, 0, 0, 0, 5), false, false},
+        {"just past the margin", body(0, 0, 0, 0, 5), body(12.25 + 1e-9, 0, 0, 0, 5), true, false},
+        {"far along y, level along x", body(0, 0, 0, 0, 5), body(0, 40, 0, 0, 5), true, false},
+        {"closing, touching at two thirds", body(0, 0, 0, 0, 5), body(20, 0, -15, 0, 5), false, true},
+        {"moving apart after touching", body(0, 0, 0, 0, 5), body(11, 0, 30, 0, 5), false, false},
+        {"closing too slowly", body(0, 0, 0, 0, 5), body(40, 0, -3, 0, 5), true, false},
+        // A reach of -30 + 5: 25 units by its size. Taken with its sign the pair would
+        // look 46.9 units apart along x, and be skipped.
+        {"negative radius, closing", body(0, 0, 0, 0, -30), body(30, 0, -10, 0, 5), false, true},
+        // 10^9 apart, closing at 10^9 a frame, passing 13 units off: the paths miss, but
+        // timeToContact() rounds it to a touch at t = 1, and the quick look must not
+        // skip what it would resolve.
+        {"huge, passing a hair wide", body(0, 0, 0, 0, 5), body(1e9, 13, -1e9, 0, 5), false, true},
+        {"tiny radii, two units apart", body(0, 0, 0, 0, 1e-300), body(2, 0, 0, 0, 1e-300), true, false},
+        {"tiny radii, touching", body(0, 0, 0, 0, 5e-301), body(1e-300, 0, 0, 0, 5e-301), false, true},
+        {"a coordinate that is not a number", body(0, 0, 0, 0, 5), body(NaN, 40, 0, 0, 5), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(apartThisFrame(c.first, c.second), c.apart);
+        EXPECT_EQ(apartThisFrame(c.second, c.first), c.apart) << "symmetric";
+        EXPECT_EQ(touchesThisFrame(c.first, c.second), c.touches);
+    }
+}
+
+// Pairs built to pass a little wider than their reach, closing within the frame, at
+// magnitudes from 10^6 to 10^12: rounding makes many of the larger ones touch at the
+// end of the frame, and the quick look must skip none of those.
+TEST(QuickLook, NeverSkipsATouchAtAnyMagnitude) {
+    std::mt19937_64 gen(16);
+    std::uniform_real_distribution<double> u(0, 1);
+    int touching = 0;
+    for (double D : {1e6, 1e8, 1e9, 1e12}) {
+        for (int i = 0; i < 5000; ++i) {
+            const double reach = 1 + 30 * u(gen);
+            Body first = body(D * (u(gen) - 0.5), D * (u(gen) - 0.5), 0, 0, reach / 2);
+            const double dx = D * (0.5 + u(gen));
+            const double miss = reach * (1.125 + 0.2 * u(gen)) + 1 + u(gen);
+            const Body second = body(first.x + dx, first.y + miss, -dx * (0.5 + u(gen)), 0, reach / 2);
+            if (!touchesThisFrame(second, first)) continue;
+            ++touching;
+            ASSERT_FALSE(apartThisFrame(second, first)) << "magnitude " << D << ", pair " << i;
+        }
+    }
+    EXPECT_GT(touching, 1000) << "the sweep must reach the pairs it is about";
+}
+
+// Two bodies of no reach meet at one point: the line of centres has no direction. They
+// meet head-on along their relative motion instead, keeping momentum and energy.
+TEST(SamePoint, BodiesMeetingAtOnePointBounceHeadOn) {
+    struct Case {
+        const char* name;
+        double m1, m2;
+        Vec2 u1, u2;
+    };
+    const Case cases[] = {
+        {"equal masses, head-on", 100, 100, {2, 0}, {-2, 0}},
+        {"unequal masses, oblique", 100, 50, {3, 1}, {-1, 2}},
+        {"one at rest", 1600, 50, {0, 0}, {0.5, -4}},
+        {"both at rest", 100, 100, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body first = body(100, 100, c.u1.x, c.u1.y, 0);
+        Body second = body(100, 100, c.u2.x, c.u2.y, 0);
+        first.mass = c.m1;
+        second.mass = c.m2;
+        ASSERT_TRUE(touchesThisFrame(first, second)) << "no reach, one point: a touch at t = 0";
+        touchAndBounce(first, second, timeToContact(first, second), true, true);
+        for (double v : {first.vx, first.vy, second.vx, second.vy, first.spin, second.spin}) {
+            ASSERT_TRUE(std::isfinite(v));
+        }
+        EXPECT_NEAR(c.m1 * first.vx + c.m2 * second.vx, c.m1 * c.u1.x + c.m2 * c.u2.x, 1e-9);
+        EXPECT_NEAR(c.m1 * first.vy + c.m2 * second.vy, c.m1 * c.u1.y + c.m2 * c.u2.y, 1e-9);
+        const double before = c.m1 * (c.u1.x * c.u1.x + c.u1.y * c.u1.y) + c.m2 * (c.u2.x * c.u2.x + c.u2.y * c.u2.y);
+        const double after = c.m1 * (first.vx * first.vx + first.vy * first.vy) +
+                             c.m2 * (second.vx * second.vx + second.vy * second.vy);
+        EXPECT_NEAR(after, before, 1e-9 * (1 + before));
+        // Head-on: the whole relative velocity turns round.
+        EXPECT_NEAR(first.vx - second.vx, -(c.u1.x - c.u2.x), 1e-12);
+        EXPECT_NEAR(first.vy - second.vy, -(c.u1.y - c.u2.y), 1e-12);
+    }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -88,10 +89,19 @@ TEST_F(DataPathFiles, MissingFileNamesThePlaceAndAFoundFileKeepsItsOwnMessage) {
     EXPECT_EQ(loadFoundGameData(at("none.dat").c_str(), message), 2);
     EXPECT_EQ(message, "Error loading PAL data!\nNo data file at " + at("none.dat") + "\n");
 
-    // Found but not a data file: the loader's own one-line message, no list of places.
+    // Found but not a data file: the loader's own message, no list of places.
     const std::string junk = file("junk.dat", "not a data file\n");
     EXPECT_EQ(loadFoundGameData(junk.c_str(), message), 2);
-    EXPECT_EQ(message, "Error loading PAL data!\n");
+    EXPECT_EQ(message, "Error loading PAL data!\n" + junk + " is not a data file (it lacks the packfile mark)\n");
+
+    // A path given that holds something other than a file is read, and named for what
+    // it is; a named pipe without a writer is refused at once, not waited on.
+    fs::create_directory(at("folder.dat"));
+    EXPECT_EQ(loadFoundGameData(at("folder.dat").c_str(), message), 2);
+    EXPECT_EQ(message, "Error loading PAL data!\n" + at("folder.dat") + " is a folder, not a regular file\n");
+    ASSERT_EQ(mkfifo(at("pipe.dat").c_str(), 0600), 0);
+    EXPECT_EQ(loadFoundGameData(at("pipe.dat").c_str(), message), 2);
+    EXPECT_EQ(message, "Error loading PAL data!\n" + at("pipe.dat") + " is a named pipe, not a regular file\n");
 }
 
 }  // namespace

@@ -81,4 +81,21 @@ TEST_F(FrameTest, ResetMatchOpensTheMatchAgainAsStartUpDoes) {
     EXPECT_EQ(session->match.ship2.lock(), theWorld.objects[3]);
 }
 
+// Where no sound sink is given, the frame draws and plays nothing: the ships' engines
+// and the shots' sounds are passed over.
+TEST_F(FrameTest, AFrameWithoutASoundSinkIsDrawnSilently) {
+    std::vector<SpriteDrawn> drawn;
+    FrameOutput output;
+    output.spritesDrawn = &drawn;
+    ASSERT_EQ(output.sound, nullptr);
+    int shipsDrawn = 0;
+    for (int f = 0; f < 40; ++f) {
+        drawn.clear();
+        runFrame(*session, held({GameKey::W, GameKey::H, GameKey::UP, GameKey::SPACE}), output);
+        for (const SpriteDrawn& s : drawn) shipsDrawn += s.name[0] == 's';
+    }
+    EXPECT_GT(shipsDrawn, 40) << "thrusting ships in view, firing";
+    EXPECT_GT(shotsOf(1), 0);
+}
+
 }  // namespace

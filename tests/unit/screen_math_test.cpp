@@ -2,8 +2,13 @@
 
 #include <allegro.h>
 
+#include <climits>
+#include <cmath>
+
 #include "entities/ship.h"
 #include "present/camera.h"
+#include "headless_library.h"
+#include "physics/truncated_int.h"
 #include "present/screen_math.h"
 
 #include "test_support.h"
@@ -141,6 +146,72 @@ TEST(ScreenMathTest, OverlayRadiusFollowsTheZoom) {
     shape(ship, 0, 10);
     EXPECT_EQ(overlayMarks(viewOn(300, 200, 320, 240), ship).radius, 20);
     EXPECT_EQ(overlayMarks(viewOn(300, 200, 73, 54.3), ship).radius, 88);  // 10 * 480 / 54.3 = 88.4
+}
+
+TEST(ScreenMathTest, EveryDoubleConvertsToAnIntTheWayACastTruncates) {
+    const double nan = std::nan("");
+    struct Case {
+        double v;
+        int full;   // held to int's range
+        int held;   // held to -100 ... 100
+    };
+    const Case cases[] = {
+        {2.9, 2, 2},
+        {-2.9, -2, -2},
+        {-0.5, 0, 0},
+        {100.7, 100, 100},
+        {-100.7, -100, -100},
+        {2147483647.9, INT_MAX, 100},
+        {-2147483648.9, INT_MIN, -100},
+        {1e300, INT_MAX, 100},
+        {-1e300, INT_MIN, -100},
+        {INFINITY, INT_MAX, 100},
+        {-INFINITY, INT_MIN, -100},
+        {nan, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(truncatedInt(c.v), c.full) << c.v;
+        EXPECT_EQ(truncatedInt(c.v, -100, 100), c.held) << c.v;
+    }
+}
+
+// Bodies far out of play, or with numbers that are none: what reaches the library is
+// held to positions it can take, and a value that is not a number becomes 0.
+TEST(ScreenMathTest, PlacementsOfBodiesFarOutOfPlayAreHeldToTheScreensLimits) {
+    useHeadlessLibrary();  // ftofix reports a scale it holds through the library's errno
+    const double nan = std::nan("");
+    Ship far(1, 1e300, -1e300, 0);
+    shape(far, nan, 10);
+    const SpritePlacement ship = shipSpritePlacement(fullView, far, 32, 24);
+    EXPECT_EQ(ship.x, SCREEN_COORD_LIMIT);
+    EXPECT_EQ(ship.y, SCREEN_COORD_LIMIT);  // y is turned over
+    EXPECT_EQ(ship.angle, 0);
+    shape(far, 1e300, 10);
+    EXPECT_EQ(shipSpritePlacement(fullView, far, 32, 24).angle, itofix(-FIXED_WHOLE_LIMIT));
+
+    Ship lost(1, nan, 100, 0);
+    shape(lost, 0, nan);
+    const SpritePlacement body = bodySpritePlacement(fullView, lost, 40, 30, lost.radius / 7);
+    EXPECT_EQ(body.x, 0);
+    EXPECT_EQ(body.y, 0);
+    EXPECT_EQ(body.scale, 0);
+    EXPECT_EQ(bodySpritePlacement(fullView, far, 40, 30, INFINITY).scale, 0x7FFFFFFF) << "the library's own ceiling";
+
+    Ship wild(1, 100, 200, 0);
+    shape(wild, 0, 1e300);
+    wild.vx = -1e300;
+    wild.hpMax = 0;  // integrity over nothing: an infinite arc
+    const OverlayMarks m = overlayMarks(fullView, wild);
+    EXPECT_EQ(m.radius, SCREEN_COORD_LIMIT);
+    EXPECT_EQ(m.leadX, -SCREEN_COORD_LIMIT);
+    EXPECT_EQ(m.arcFrom, itofix(-FIXED_WHOLE_LIMIT));
+    EXPECT_EQ(m.arcTo, itofix(FIXED_WHOLE_LIMIT - 128));
+    wild.hp = 0;  // 0 over 0
+    EXPECT_EQ(overlayMarks(fullView, wild).arcFrom, itofix(-64));
+
+    EXPECT_EQ(panAt(ScreenPoint{nan, 100}), 0);
+    EXPECT_EQ(panAt(ScreenPoint{1e300, 100}), 255);
+    EXPECT_EQ(panAt(ScreenPoint{-1e300, 100}), 0);
 }
 
 }  // namespace

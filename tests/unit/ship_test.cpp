@@ -109,6 +109,49 @@ TEST_F(ShipTest, SoftSpinLimitHoldsBackOnlyStepsThatRaiseTheSpin) {
     }
 }
 
+// With the ship already spinning. Near rest (below 0.025 a frame) a turn the same way
+// as the spin takes the fine step of 0.0015, any other the step of 0.003; cooling down
+// halves the step. A step that raises the spin is scaled by sqrt(1 - spin^2 / limit^2),
+// limit 0.1 (0.05 cooling down): sqrt(0.75) = 0.8660254037844386 at spin 0.05 of 0.1,
+// sqrt(0.96) = 0.9797958971132712 at 0.02 of 0.1, sqrt(0.84) = 0.9165151389911680 at
+// 0.02 of 0.05. Turning +1 (left) raises the spin, -1 (right) lowers it.
+TEST_F(ShipTest, TurnsOfASpinningShipTakeTheirStepAndSign) {
+    struct Case {
+        double spin, speed;
+        int cooldown, direction;
+        double spinAfter;
+    };
+    const Case cases[] = {
+        {0.05, 0, 0, +1, 0.05129903810567666},    // fine, raising: 0.05 + 0.0015 * 0.8660254
+        {0.05, 0, 0, -1, 0.047},                  // against the spin: full 0.003, not scaled
+        {-0.05, 0, 0, -1, -0.05129903810567666},  // fine, raising the size the other way
+        {-0.05, 0, 0, +1, -0.047},
+        {0.05, 1, 0, +1, 0.05259807621135332},    // moving: 0.05 + 0.003 * 0.8660254
+        {0.05, 1, 0, -1, 0.047},
+        {-0.02, 1, 0, -1, -0.022939387691339814}, // -0.02 - 0.003 * 0.9797959
+        {0.02, 0, 3, +1, 0.020687386354243376},   // 0.02 + 0.00075 * 0.9165151
+        {0.02, 0, 3, -1, 0.0185},                 // 0.02 - 0.0015
+        {-0.02, 0, 3, +1, -0.0185},
+    };
+    for (const Case& c : cases) {
+        Ship ship(1, 100, 100, 0);
+        ship.spin = c.spin;
+        ship.vx = c.speed;
+        ship.cooldown = c.cooldown;
+        ship.turn(c.direction);
+        EXPECT_DOUBLE_EQ(ship.spin, c.spinAfter)
+            << "spin " << c.spin << " speed " << c.speed << " cooldown " << c.cooldown << " direction " << c.direction;
+    }
+    // The sign reaches the heading: a left turn from rest turns the ship towards larger
+    // angles in its next update, a right turn towards smaller ones.
+    for (int direction : {+1, -1}) {
+        Ship ship(1, 100, 100, 1);
+        ship.turn(direction);
+        ship.update(theWorld);
+        EXPECT_EQ(ship.heading > 1, direction > 0) << "direction " << direction;
+    }
+}
+
 TEST_F(ShipTest, FireHeldFromFullEnergyGivesSevenShotsInARowThenWaitsTwoFrames) {
     theWorld.addObject(new Ship(1, 213, 240, 0));
     const std::shared_ptr<Ship> ship = castObject<Ship>(theWorld.lastObject());

@@ -161,4 +161,43 @@ TEST_F(StarfieldTest, RespawnReadsAngleThenDistanceInScreenWidthsThenDepth) {
     EXPECT_EQ(star.sy, 240);
 }
 
+// Two stars placed by hand and followed for 160 updates. Each update projects a star
+// with the depth it has, x / z and y / z (16.16 division, rounded to the nearest
+// 1/65536, then floored), onto the centre (320, 240), and then takes 1/16 off its depth.
+//
+// Star A at (800, -400), depth 50: its 160th update sees depth 50 - 159/16 = 641/16, so
+//   x: 800 * 16 / 641 = 19.969 -> 19, column 320 + 19 = 339
+//   y: -400 * 16 / 641 = -9.984 -> -10, row 240 - 10 = 230
+// and leaves it at depth 50 - 160/16 = 40.
+// Star B at (3200, 0), depth 20: its 160th update sees 20 - 159/16 = 161/16, so
+//   x: 3200 * 16 / 161 = 318.01 -> 318, column 638, the last but one of the picture;
+// its 161st sees depth 10 and 3200 / 10 = 320, column 640: out of the picture, so it
+// is marked for a respawn.
+TEST_F(StarfieldTest, StarsPlacedByHandMoveAsWorkedOut) {
+    Starfield field;
+    field.activeStars = 2;
+    field.spawnTicks = 0;
+    field.stars[0] = Star{itofix(800), itofix(-400), itofix(50), -1, -1};
+    field.stars[1] = Star{itofix(3200), 0, itofix(20), -1, -1};
+    auto star = [&](int i) { return field.stars[i]; };
+
+    field.update(world);  // the first: depth 50 and 20 as placed
+    EXPECT_EQ(star(0).sx, 336);  // 800 / 50 = 16
+    EXPECT_EQ(star(0).sy, 232);  // -400 / 50 = -8
+    EXPECT_EQ(star(1).sx, 480);  // 3200 / 20 = 160
+    EXPECT_EQ(star(1).sy, 240);
+    for (int n = 2; n <= 160; ++n) field.update(world);
+    EXPECT_EQ(star(0).sx, 339);
+    EXPECT_EQ(star(0).sy, 230);
+    EXPECT_EQ(star(0).z, itofix(40));
+    EXPECT_EQ(star(0).x, itofix(800)) << "a star keeps its offset until it respawns";
+    EXPECT_EQ(star(1).sx, 638);
+    EXPECT_EQ(star(1).sy, 240);
+    EXPECT_EQ(star(1).z, itofix(10));
+    field.update(world);
+    EXPECT_EQ(star(1).sx, -1);
+    EXPECT_EQ(star(1).sy, -1);
+    EXPECT_EQ(star(1).z, 0);
+}
+
 }  // namespace

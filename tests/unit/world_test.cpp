@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,7 @@ TEST_F(WorldStep, EmptyWorldStepsToNothing) {
 }
 
 TEST_F(WorldStep, LastObjectIsTheOneJustAdded) {
+    EXPECT_EQ(theWorld.lastObject(), nullptr) << "an empty world has none";
     addSpy("A");
     Spy* b = addSpy("B");
     EXPECT_EQ(theWorld.lastObject().get(), b);
@@ -213,4 +219,73 @@ TEST(WorldWrap, WrapPositionBringsPositionsIntoTheRectangle) {
         EXPECT_EQ(o.x, c.wx);
         EXPECT_EQ(o.y, c.wy);
     }
+}
+
+namespace {
+
+// How positions were wrapped before: a turn added or taken off at a time.
+double wrapByTurns(double v, double size) {
+    while (v < 0) v += size;
+    while (v >= size) v -= size;
+    return v;
+}
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+// The same bits as a turn at a time, for every value that way can finish: the edges of
+// the field, a hair either side of them and of their multiples, signed zeros, numbers
+// too small to move 640 and whole millions of turns.
+TEST(WorldWrap, OneStepGivesTheSameBitsAsATurnAtATime) {
+    std::vector<double> values = {0.0, -0.0, -5e-324, 5e-324, -1e-300, -1e-20, -1e-13, 1e-13, 1e9, -1e9, 1e9 + 0.5, -1e9 - 0.5};
+    for (double size : {640.0, 480.0}) {
+        for (double k : {-1e6, -3.0, -2.0, -1.0, 1.0, 2.0, 3.0, 1e6}) {
+            double v = k * size;
+            values.push_back(v);
+            for (int i = 0; i < 3; ++i) {
+                values.push_back(v = std::nextafter(v, -INFINITY));
+            }
+            v = k * size;
+            for (int i = 0; i < 3; ++i) values.push_back(v = std::nextafter(v, INFINITY));
+        }
+    }
+    std::mt19937_64 gen(640480);
+    std::uniform_real_distribution<double> exponent(-320, 7), unit(0, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::pow(10.0, exponent(gen)) * (unit(gen) < 0.5 ? -1 : 1);
+        values.push_back(v);
+        // a whole number of turns and a small rest, either way
+        values.push_back(std::floor(unit(gen) * 4000 - 2000) * 640 + (unit(gen) - 0.5) * 1e-9);
+    }
+    for (double size : {640.0, 480.0}) {
+        for (double v : values) {
+            const double wrapped = wrapCoordinate(v, size);
+            ASSERT_EQ(bitsOf(wrapped), bitsOf(wrapByTurns(v, size))) << std::hexfloat << v << " in " << size;
+            ASSERT_TRUE(wrapped >= 0 && wrapped < size);
+        }
+    }
+}
+
+// Infinity never comes back by turns, and a number that is not one has no place: both
+// are left where they are, at once.
+TEST(WorldWrap, PositionsThatAreNotFiniteAreLeftAsTheyAre) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x, y;
+    };
+    for (const Case& c : {Case{inf, 100}, Case{100, -inf}, Case{nan, 100}, Case{-inf, nan}}) {
+        CObject o(nullptr, KIND_SHIP);
+        o.x = c.x;
+        o.y = c.y;
+        World::wrapPosition(o);
+        EXPECT_EQ(bitsOf(o.x), bitsOf(c.x));
+        EXPECT_EQ(bitsOf(o.y), bitsOf(c.y));
+    }
+    EXPECT_EQ(wrapCoordinate(1e300, 640), std::fmod(1e300, 640)) << "huge but finite: the exact rest, at once";
 }

@@ -37,13 +37,14 @@ def missing_file(s):
 
 
 def cases(game):
-    """How the data file is spoilt, and the message box the player must get. Without a
-    file the second line names the places looked: the working directory first, then the
-    data folder an installation of this program would have."""
+    """How the data file is spoilt, and the message box the player must get: the first
+    line as the game has always said it, the second saying what was wrong and where.
+    Without a file the second line names the places looked: the working directory
+    first, then the data folder an installation of this program would have."""
     installed = os.path.normpath(os.path.join(os.path.dirname(game), "../share/games/vorlanth/vorlanth.dat"))
     return [
         ("no data file", missing_file, ["Error loading PAL data!", "No data file at ./vorlanth.dat, " + installed]),
-        ("no Game_palette object", without_palette, ["Error loading PAL data!"]),
+        ("no Game_palette object", without_palette, ["Error loading PAL data!", "vorlanth.dat has no object named Game_palette"]),
         ("only 12 entries", twelve_entries, ["Error loading game data!", "12", "13"]),
         ("entry 9 not a bitmap", rock_not_a_bitmap, ["Error loading game data!", "entry 9", "bitmap"]),
     ]
