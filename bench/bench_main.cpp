@@ -30,6 +30,7 @@
 #include "present/renderer.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
+#include "shell/match_rollback.h"
 #include "shell/match_state.h"
 #include "world/world.h"
 
@@ -268,6 +269,37 @@ void cpuDecisionBenchmark(benchmark::State& state, Scene* scene) {
     }
 }
 
+/// Going back 8 frames as the rollback engine does at its deepest: the battle's match put
+/// back as it stood before the scene's first measured frame, then those 8 frames run
+/// again unseen and unheard, each but the first saved before it runs (they are still
+/// predictions) and the checksum taken once. Every iteration goes back to the same state.
+void rollbackBenchmark(benchmark::State& state, Scene* scene) {
+    constexpr int DEPTH = 8;
+    scene->build();
+    Session& session = scene->session();
+    const MatchState before = saveMatch(session);
+    FrameInput keys[DEPTH];
+    for (FrameInput& k : keys) {
+        k = scene->nextKeys();
+        scene->frameDone();
+    }
+    std::vector<MatchState> slots(DEPTH);
+    double total = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        restoreMatch(session, before);
+        for (int i = 0; i < DEPTH; ++i) {
+            if (i > 0) slots[static_cast<std::size_t>(i)] = saveMatch(session);
+            runFrameUnseen(session, keys[i]);
+        }
+        benchmark::DoNotOptimize(matchChecksum(session, false));
+        const double took = nanosSince(start);
+        total += took;
+        state.SetIterationTime(took * 1e-9);
+    }
+    state.counters["rollback_8_frames_ns"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
 /// The floor alone, back to back.
 void floorBenchmark(benchmark::State& state) {
     BITMAP* window = benchWindow();
@@ -352,6 +384,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((name + "/cpu").c_str(), cpuDecisionBenchmark, scene)
                 ->UseManualTime()
                 ->Iterations(frames)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((name + "/rollback").c_str(), rollbackBenchmark, scene)
+                ->UseManualTime()
+                ->Iterations(500)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

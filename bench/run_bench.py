@@ -31,6 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # A tenth of a frame at 70 Hz.
 STEP_BUDGET_NS = 1e9 / 70 / 10
+FRAME_BUDGET_NS = 1e9 / 70
 
 TARGETS = {
     "opening_frame_to_floor": 1.15,
@@ -38,6 +39,7 @@ TARGETS = {
     "battle_step_share": 0.02,
     "battle_state_save_share": 0.05,
     "cpu_decision_share": 0.02,
+    "rollback_8_frames_share_of_budget": 0.25,
     "replay_fps": 20000,
     "replay_memory_growth_kib": 1024,
 }
@@ -188,6 +190,9 @@ def summarise(raw, scene_list):
             scenes[name]["cpu_decision_by_level_ns"] = levels
             scenes[name]["cpu_decision_ns"] = max(levels.values())
             scenes[name]["cpu_decision_share_of_frame"] = scenes[name]["cpu_decision_ns"] / frame_ns
+        rollback = next((n for n in runs if n.startswith(name + "/rollback/")), None)
+        if rollback:
+            scenes[name]["rollback_8_frames_ns"] = median(rollback, "rollback_8_frames_ns")
         if state:
             scenes[name]["state_save_ns"] = median(state, "state_save_ns")
             scenes[name]["state_restore_ns"] = median(state, "state_restore_ns")
@@ -317,6 +322,7 @@ def judge(scenes, replay):
         "battle_step_share": scenes["battle"]["step_share_of_frame"],
         "battle_state_save_share": scenes["battle"]["state_save_share_of_frame"],
         "cpu_decision_share": scenes["battle"]["cpu_decision_share_of_frame"],
+        "rollback_8_frames_share_of_budget": scenes["battle"]["rollback_8_frames_ns"] / FRAME_BUDGET_NS,
         "replay_fps": replay["battle_fps"],
         "replay_memory_growth_kib": replay["memory_growth_kib"],
     }
@@ -324,7 +330,8 @@ def judge(scenes, replay):
     for name, limit in TARGETS.items():
         value = values[name]
         met = value >= limit if name == "replay_fps" else value <= limit
-        if name in ("battle_step_share", "battle_state_save_share", "cpu_decision_share"):
+        if name in ("battle_step_share", "battle_state_save_share", "cpu_decision_share",
+                    "rollback_8_frames_share_of_budget"):
             met = value < limit
         targets.append({"name": name, "value": value, "limit": limit, "met": met})
     return targets
@@ -385,6 +392,8 @@ def report(results):
     print("a decision of the computer over the battle's frames: %.1f us (%.2f %% of its frame; %s)"
           % (results["cpu_decision_ns"] / 1e3, 100 * results["cpu_decision_share"],
              ", ".join("%s %.1f us" % (level, ns / 1e3) for level, ns in levels.items())))
+    print("going back 8 frames of it and running them again unseen: %.0f us (%.1f %% of a 70 Hz frame)"
+          % (results["rollback_8_frames_ns"] / 1e3, 100 * results["rollback_8_frames_ns"] / FRAME_BUDGET_NS))
     print()
     for t in results["targets"]:
         print("%-6s %-26s %12.4g  (limit %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"], t["limit"]))
@@ -449,6 +458,8 @@ def main():
     # One decision of the computer player, and its share of the battle's whole frame.
     results["cpu_decision_ns"] = results["scenes"]["battle"]["cpu_decision_ns"]
     results["cpu_decision_share"] = results["scenes"]["battle"]["cpu_decision_share_of_frame"]
+    # Going back 8 frames of the battle and running them again unseen.
+    results["rollback_8_frames_ns"] = results["scenes"]["battle"]["rollback_8_frames_ns"]
     results["growth"] = growth(results["scenes"])
     results["replay"] = replay_figures(launcher, replay, data, args.scenes, args.out)
     results["targets"] = judge(results["scenes"], results["replay"])

@@ -58,7 +58,7 @@ void NetSession::update(std::int64_t nowUs) {
 
     const bool host = config_.terms.player == 1;
     if (phase_ == Phase::Waiting && !host && nowUs - startedUs_ >= LOST_AFTER_US)
-        finish(SessionEnd::Why::CannotReach, 1, "cannot reach the other game");
+        finish(SessionEnd::Why::CannotReach, 1, cannotReach());
     if (phase_ == Phase::Handshake && nowUs - startedUs_ >= LOST_AFTER_US) {
         if (host)
             waitAgain();

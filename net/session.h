@@ -34,6 +34,7 @@ namespace net {
 struct SessionConfig {
     MatchTerms terms;                      ///< the player (1: the host, who waits; 2: the joiner) and the shared terms
     int inputDelay = DEFAULT_INPUT_DELAY;  ///< frames, 0 ... MAX_INPUT_DELAY
+    std::string peer;                      ///< the joiner: the host it looks for, "HOST:PORT", named when it is not found
 };
 
 /// How a session ended.
@@ -103,6 +104,9 @@ private:
     void finish(SessionEnd::Why why, int status, const std::string& message, std::int64_t frame = 0);
     void send(const Message& message, Delivery how);
     void refuse() { ++refused_; }
+    std::string cannotReach() const {
+        return config_.peer.empty() ? "cannot reach the other game" : "cannot reach the other game at " + config_.peer;
+    }
 
     PeerLink& link_;
     SessionConfig config_;

@@ -35,7 +35,7 @@ void NetSession::take(const LinkEvent& event, std::int64_t nowUs) {
             return;
         }
         case Kind::ConnectFailed:
-            if (phase_ == Phase::Waiting && !host) finish(SessionEnd::Why::CannotReach, 1, "cannot reach the other game");
+            if (phase_ == Phase::Waiting && !host) finish(SessionEnd::Why::CannotReach, 1, cannotReach());
             return;
         case Kind::Closed:
         case Kind::Lost:

@@ -11,12 +11,13 @@
 
 #include "present/picture_surface.h"
 #include "present/sound_device.h"
-#include "shell/coming_options.h"
 #include "shell/data_path.h"
 #include "shell/frame.h"
 #include "shell/frame_loop.h"
 #include "shell/game_inputs.h"
 #include "shell/key_recorder.h"
+#include "shell/net_match.h"
+#include "shell/net_setup.h"
 #include "shell/output_safety.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
@@ -36,11 +37,10 @@ std::vector<NamedPath> readFiles(const GameOptions& options) {
     return files;
 }
 
-// What may be refused before the library starts: options not built yet, an output over
-// an input, a bad script, a recording that cannot be written. Empty when all is well.
+// What may be refused before the library starts: an output over an input, a bad
+// script, a recording that cannot be written. Empty when all is well.
 std::string refusal(const GameOptions& options, KeyScript& watched, KeyRecorder& recorder) {
-    std::string message = comingOptionError(PROGRAM, options.match);
-    if (!message.empty()) return message;
+    std::string message;
     if (!options.match.record.empty()) {
         message = outputOverInput(PROGRAM, {{"--record", options.match.record}}, readFiles(options));
         if (!message.empty()) return message;
@@ -108,12 +108,16 @@ int runGame(const GameOptions& options) {
             if (!options.watch.empty()) viewer.emplace();
             // A match played runs until Escape: no last frame.
             const std::int64_t lastFrame = viewer ? watched.frames() : std::numeric_limits<std::int64_t>::max();
-            runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
-                if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
-                recorder.add(keys);
-                runFrame(session, keys, output);
-                return !stopRequested();
-            });
+            if (networkMatch(options.match)) {
+                status = playNetworkMatch(options, session, input, output, recorder);
+            } else {
+                runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                    if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
+                    recorder.add(keys);
+                    runFrame(session, keys, output);
+                    return !stopRequested();
+                });
+            }
         }
         std::string failure;
         if (!recorder.close(failure)) {

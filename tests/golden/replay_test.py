@@ -133,7 +133,6 @@ def test_cli(tool, data):
             ("computer player twice", ["--cpu", "2", "--cpu", "2:easy", "-"], "1\n", 2,
              "--cpu: player 2 is given twice"),
             ("computer seed not a number", ["--cpu", "1", "--cpu-seed", "-1", "-"], "1\n", 2, "--cpu-seed: '-1'"),
-            ("network not built yet", ["--join", "localhost", "-"], "1\n", 2, "--join: is not available yet"),
             # Lines end at CR alone too, so the bad key is on line 3.
             ("CR line ends", ["-"], "2\r1 UP\r3 Q\r", 2, "script line 3: unknown key 'Q'"),
             ("long key name", ["-"], "1 " + "\x1b[31m" + "X" * 300 + "\n", 2,

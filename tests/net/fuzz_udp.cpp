@@ -61,6 +61,7 @@ void CapturingProxy::pump() {
         if (clientPort_ == 0) clientPort_ = from;
         if (from != clientPort_) continue;
         back_.sendTo(hostPort_, b);
+        ++forwarded_;
         if (captured_.size() >= MAX_CAPTURED) captured_.erase(captured_.begin(), captured_.begin() + MAX_CAPTURED / 2);
         captured_.push_back(b);
     }

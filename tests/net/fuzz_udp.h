@@ -41,6 +41,8 @@ public:
     void pump();
     /// The client's datagrams so far, oldest first (the most recent few thousand).
     const std::vector<net::Bytes>& captured() const { return captured_; }
+    /// How many datagrams of the client's have been forwarded.
+    std::int64_t forwarded() const { return forwarded_; }
     /// Sends bytes to the host from the address the host sees as the client's.
     bool sendAsClient(const net::Bytes& bytes) const { return back_.sendTo(hostPort_, bytes); }
 
@@ -50,6 +52,7 @@ private:
     UdpSocket back_;   // faces the host
     int clientPort_ = 0;
     std::vector<net::Bytes> captured_;
+    std::int64_t forwarded_ = 0;
 };
 
 }  // namespace fuzz

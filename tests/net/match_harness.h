@@ -32,7 +32,7 @@ struct Side {
               in.set(GameKey::ESC, f == escapeAt);
               return in;
           }),
-          session(game, link, net::SessionConfig{t, delay}) {}
+          session(game, link, net::SessionConfig{t, delay, ""}) {}
 
     /// This machine's clock at the network's time t: late by startUs, and fast by rate.
     std::int64_t clock(std::int64_t t) const { return startUs + static_cast<std::int64_t>(t * rate); }

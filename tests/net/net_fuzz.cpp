@@ -9,6 +9,11 @@
 //                         address the host knows as ours, our earlier datagrams again,
 //                         whole and damaged; from a third address, garbage and the same
 //                         copies; and now and then a third ENet client trying to connect
+//
+// With --proxy it plays no match of its own: after the waiting host's share it forwards
+// between the host and a real joiner (its port is the first line of standard output),
+// and attacks every frame period from the joiner's address and a third one as above,
+// for --bursts periods; it ends once the joiner has been silent for two seconds.
 
 #include <getopt.h>
 
@@ -118,21 +123,25 @@ void lobby(int port, int rawCount, int connections, const net::Hello& hello, fuz
     }
 }
 
-// One frame's worth of attack during the match.
-void burst(const net::NetSession& session, RecordingLink& link, fuzz::CapturingProxy& proxy, fuzz::UdpSocket& third,
+// One frame's worth of attack during the match. Without a session and link of our own
+// (a proxy for another joiner), only what comes from the captured datagrams and a third
+// address.
+void burst(const net::NetSession* session, RecordingLink* link, fuzz::CapturingProxy& proxy, fuzz::UdpSocket& third,
            int hostPort, int perFrame, fuzz::Random& random, Counts& counts) {
-    for (const net::Bytes& b : fuzz::misfits(session, random)) {
-        link.sendOwn(b, random() % 4 ? net::Delivery::Unsequenced : net::Delivery::Reliable);
-        ++counts.messages;
+    if (session && link) {
+        for (const net::Bytes& b : fuzz::misfits(*session, random)) {
+            link->sendOwn(b, random() % 4 ? net::Delivery::Unsequenced : net::Delivery::Reliable);
+            ++counts.messages;
+        }
     }
     const auto& captured = proxy.captured();
     for (int i = 0; i < perFrame; ++i) {
-        switch (random() % 5) {
+        switch (link ? random() % 5 : 1 + random() % 4) {
             case 0:
-                if (!link.recent.empty()) {
-                    const net::Bytes b = fuzz::damaged(link.recent[random() % link.recent.size()], random);
+                if (!link->recent.empty()) {
+                    const net::Bytes b = fuzz::damaged(link->recent[random() % link->recent.size()], random);
                     if (fuzz::harmlessInMatch(b)) {
-                        link.sendOwn(b, random() % 4 ? net::Delivery::Unsequenced : net::Delivery::Reliable);
+                        link->sendOwn(b, random() % 4 ? net::Delivery::Unsequenced : net::Delivery::Reliable);
                         ++counts.messages;
                     }
                 }
@@ -163,19 +172,62 @@ void burst(const net::NetSession& session, RecordingLink& link, fuzz::CapturingP
     }
 }
 
+void report(const Counts& counts) {
+    std::cout << "fuzz: " << counts.total() << " datagrams (raw " << counts.raw << ", messages over ENet "
+              << counts.messages << ", replays " << counts.replays << "), third connections " << counts.thirdConnected
+              << "\n";
+}
+
+// Forwards for a joiner of the host's own kind and attacks around it, as long as it plays.
+int proxyFor(fuzz::CapturingProxy& proxy, fuzz::UdpSocket& third, int hostPort, std::int64_t bursts, int perFrame,
+             std::int64_t giveUpAt, fuzz::Random& random, Counts& counts) {
+    std::cout << proxy.clientSidePort() << std::endl;
+    constexpr std::int64_t PERIOD_US = 1000000 / 70;
+    constexpr std::int64_t SILENT_US = 2000000;
+    std::int64_t lastHeardUs = 0, nextBurstUs = 0, seen = 0, done = 0;
+    std::unique_ptr<net::EnetLink> intruder;
+    while (nowUs() < giveUpAt) {
+        proxy.pump();
+        const std::int64_t now = nowUs();
+        if (proxy.forwarded() != seen) {
+            seen = proxy.forwarded();
+            lastHeardUs = now;
+        }
+        if (lastHeardUs && now - lastHeardUs > SILENT_US) {
+            intruder.reset();
+            report(counts);
+            return 0;
+        }
+        if (lastHeardUs && done < bursts && now >= nextBurstUs) {
+            burst(nullptr, nullptr, proxy, third, hostPort, perFrame, random, counts);
+            if (++done % 100 == 0) intruder = joinAt(hostPort, 1000);
+            nextBurstUs = now + PERIOD_US;
+        }
+        if (intruder) {
+            for (net::LinkEvent e; intruder->poll(e);) counts.thirdConnected += e.kind == net::LinkEvent::Kind::Connected;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    std::cerr << "vorlanth-net-fuzz: gave up as a proxy\n";
+    report(counts);
+    return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum { TO = 1000, KEYS, FRAMES, SEED, RAW, CONNECTS, PER_FRAME, DATA, TRACE, MAX };
+    enum { TO = 1000, KEYS, FRAMES, SEED, RAW, CONNECTS, PER_FRAME, DATA, TRACE, MAX, PROXY, BURSTS };
     const option options[] = {{"to", required_argument, nullptr, TO},         {"keys", required_argument, nullptr, KEYS},
                               {"frames", required_argument, nullptr, FRAMES}, {"seed", required_argument, nullptr, SEED},
                               {"raw", required_argument, nullptr, RAW},       {"connects", required_argument, nullptr, CONNECTS},
                               {"per-frame", required_argument, nullptr, PER_FRAME}, {"data", required_argument, nullptr, DATA},
                               {"trace", required_argument, nullptr, TRACE},   {"max-seconds", required_argument, nullptr, MAX},
+                              {"proxy", no_argument, nullptr, PROXY},         {"bursts", required_argument, nullptr, BURSTS},
                               {nullptr, 0, nullptr, 0}};
     int port = 0, rawCount = 30000, connections = 150, perFrame = 50;
     std::uint32_t keySeed = 2, seed = 1;
-    std::int64_t frames = 1400, maxSeconds = 90;
+    std::int64_t frames = 1400, maxSeconds = 90, bursts = 1000;
+    bool proxyOnly = false;
     std::string dataPath, tracePath;
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
@@ -189,9 +241,12 @@ int main(int argc, char** argv) {
             case DATA: dataPath = optarg; break;
             case TRACE: tracePath = optarg; break;
             case MAX: maxSeconds = std::atoll(optarg); break;
+            case PROXY: proxyOnly = true; break;
+            case BURSTS: bursts = std::atoll(optarg); break;
             default:
                 std::cerr << "usage: vorlanth-net-fuzz --to PORT [--keys SEED] [--frames N] [--seed N] [--raw N]\n"
-                             "       [--connects N] [--per-frame N] [--data PATH] [--trace PATH] [--max-seconds N]\n";
+                             "       [--connects N] [--per-frame N] [--data PATH] [--trace PATH] [--max-seconds N]\n"
+                             "       [--proxy [--bursts N]]\n";
                 return 2;
         }
     }
@@ -217,6 +272,7 @@ int main(int argc, char** argv) {
 
     fuzz::CapturingProxy proxy(port);
     fuzz::UdpSocket third;
+    if (proxyOnly) return proxyFor(proxy, third, port, bursts, perFrame, giveUpAt, random, counts);
     auto enet = joinAt(proxy.clientSidePort(), 5000);
     if (!enet) return 1;
     RecordingLink link(*enet);
@@ -225,7 +281,7 @@ int main(int argc, char** argv) {
         in.setPlayer(2, toy::keys(keySeed, f));
         return in;
     });
-    net::NetSession session(game, link, net::SessionConfig{terms, 1});
+    net::NetSession session(game, link, net::SessionConfig{terms, 1, "127.0.0.1:" + std::to_string(port)});
     session.endAfter(frames);
     std::int64_t lastBurstFrame = 0;
     std::unique_ptr<net::EnetLink> intruder;
@@ -241,7 +297,7 @@ int main(int argc, char** argv) {
         // Until shortly before the end, so that the last frames and the farewell are clean.
         if (session.phase() == net::NetSession::Phase::Playing && frame > lastBurstFrame && frame < frames - 30) {
             lastBurstFrame = frame;
-            burst(session, link, proxy, third, port, perFrame, random, counts);
+            burst(&session, &link, proxy, third, port, perFrame, random, counts);
             if (frame % 100 == 0) intruder = joinAt(port, 1000);
         }
         if (intruder) {
@@ -254,8 +310,6 @@ int main(int argc, char** argv) {
     const auto& end = session.end();
     if (!end.message.empty()) std::cerr << "vorlanth-net-fuzz: " << end.message << "\n";
     std::cerr << net::summaryLine(session.stats()) << "\n";
-    std::cout << "fuzz: " << counts.total() << " datagrams (raw " << counts.raw << ", messages over ENet "
-              << counts.messages << ", replays " << counts.replays << "), third connections " << counts.thirdConnected
-              << "\n";
+    report(counts);
     return end.status;
 }

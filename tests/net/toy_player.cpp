@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         return in;
     });
     game.perturbAt = perturbAt;
-    net::NetSession session(game, *link, net::SessionConfig{terms, delay});
+    net::NetSession session(game, *link, net::SessionConfig{terms, delay, join});
     if (frames > 0) session.endAfter(frames);
 
     const std::int64_t giveUpAt = nowUs() + maxSeconds * 1000000;

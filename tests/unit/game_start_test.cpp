@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "command_line_support.h"
-#include "shell/coming_options.h"
 #include "shell/game_inputs.h"
 #include "shell/stop_signals.h"
 
@@ -23,27 +22,6 @@ GameOptions gameOptions(const std::vector<std::string>& words) {
     std::string error;
     EXPECT_EQ(parseGameOptions(args.argc(), args.argv(), options, error), CommandAction::Run) << error;
     return options;
-}
-
-TEST(ComingOptions, TheNetworkIsRefusedNamingTheOption) {
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"--host"}, "--host"},
-        {{"--join", "192.0.2.7:30000"}, "--join"},
-        {{"--port", "30000"}, "--port"},
-        {{"--input-delay", "0"}, "--input-delay"},
-        {{"--record", "r.keys", "--scale", "2", "--host", "--port", "4000"}, "--host"},
-    };
-    for (const auto& c : cases) {
-        const std::string error = comingOptionError("vorlanth", gameOptions(c.first).match);
-        EXPECT_EQ(error, std::string("vorlanth: ") + c.second + ": is not available yet (see vorlanth --help)")
-            << c.second;
-    }
-    // What is built, and the shared options left at their defaults, pass.
-    for (const auto& words : {std::vector<std::string>{}, {"--record", "r.keys", "--scale", "4", "--pads"},
-                              {"--cpu", "2:hard", "--cpu", "1:easy", "--cpu-seed", "5"},
-                              {"--port", "28757", "--input-delay", "1"}}) {
-        EXPECT_EQ(comingOptionError("vorlanth", gameOptions(words).match), "") << words.size();
-    }
 }
 
 TEST(GameInputs, TheKeyboardPlaysUnlessAScriptIsWatched) {

@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/coming_options.h"
 #include "shell/data_path.h"
 #include "shell/frame_loop.h"
 #include "shell/key_recorder.h"
 #include "shell/key_script.h"
 #include "shell/output_safety.h"
+#include "shell/net_setup.h"
+#include "tools/replay/net_replay.h"
 #include "tools/replay/replay_inputs.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_run.h"
@@ -75,12 +76,10 @@ std::vector<NamedPath> readFiles(const ReplayOptions& options) {
     return files;
 }
 
-// What is refused before anything is loaded or written: options not built yet, a
-// picture this build cannot save, an output over an input, a bad script. Empty when
-// all is well.
+// What is refused before anything is loaded or written: a picture this build cannot
+// save, an output over an input, a bad script. Empty when all is well.
 std::string refusal(const ReplayOptions& options, KeyScript& script) {
-    std::string message = comingOptionError(PROGRAM, options.match);
-    if (!message.empty()) return message;
+    std::string message;
 #ifndef VORLANTH_HAVE_PNG
     for (const auto& snapshot : options.snapshots) {
         if (endsWithPng(snapshot.second)) {
@@ -138,35 +137,51 @@ int runReplay(const ReplayOptions& options) {
         ReplaySources sources;
         sources.script = &script;
         InputSource& input = chooseReplayInput(options, sources);
-        std::string line;
-        runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
-            recorder.add(keys);
-            const auto wanted = options.snapshots.equal_range(frame);
-            run.playFrame(keys, wanted.first != wanted.second);
-            if (wanted.first != wanted.second && !run.window()) {
+        const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
+        // A frame played for good: its pictures saved, its trace line written. False when
+        // a picture was asked for and there was no memory for it.
+        const auto keep = [&](std::int64_t frame, BITMAP* picture, const std::string& line) {
+            if (wants(frame) && !picture) {
                 std::fprintf(stderr, "%s: no memory for the picture of frame %lld\n", PROGRAM,
                              static_cast<long long>(frame));
                 status = 1;
                 return false;
             }
+            const auto wanted = options.snapshots.equal_range(frame);
             for (auto it = wanted.first; it != wanted.second; ++it) {
-                if (!saveSnapshot(run.window(), it->second)) {
+                if (!saveSnapshot(picture, it->second)) {
                     std::fprintf(stderr, "%s: cannot save frame %lld to %s\n", PROGRAM, static_cast<long long>(frame),
                                  named(it->second).c_str());
                     status = 1;
                 }
             }
-            if (trace) {
-                line.clear();
-                run.appendTrace(line);
-                std::fwrite(line.data(), 1, line.size(), trace);
-            }
+            if (trace) std::fwrite(line.data(), 1, line.size(), trace);
             return true;
-        });
+        };
+        std::int64_t played = 0;
+        if (networkMatch(options.match)) {
+            const NetReplayPlan plan{lastFrame, trace != nullptr, wants,
+                                     [&](std::int64_t frame, const FrameInput& keys, const std::string& line,
+                                         BITMAP* picture) {
+                                         recorder.add(keys);
+                                         keep(frame, picture, line);
+                                     }};
+            const int ended = playNetworkReplay(options, input, run, plan, played);
+            if (ended != 0) status = ended;
+        } else {
+            std::string line;
+            played = runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                recorder.add(keys);
+                run.playFrame(keys, wants(frame));
+                line.clear();
+                if (trace) run.appendTrace(line);
+                return keep(frame, run.window(), line);
+            });
+        }
         // A picture asked for and never made is a failure, not a quiet omission.
-        for (auto it = options.snapshots.upper_bound(run.framesRun()); it != options.snapshots.end(); ++it) {
+        for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {
             std::fprintf(stderr, "%s: the run ended after frame %lld; frame %lld for %s was not reached\n", PROGRAM,
-                         static_cast<long long>(run.framesRun()), static_cast<long long>(it->first),
+                         static_cast<long long>(played), static_cast<long long>(it->first),
                          named(it->second).c_str());
             status = 1;
         }

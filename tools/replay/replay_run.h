@@ -38,6 +38,8 @@ public:
 
     /// Frames completed so far.
     std::int64_t framesRun() const { return frames_; }
+    /// Sets the frames completed, for a match put back as it stood after that many.
+    void setFramesRun(std::int64_t frames) { frames_ = frames; }
 
     /// The last presented picture, 800·scale × 600·scale; nullptr before the first
     /// present, or when there was no memory for it.

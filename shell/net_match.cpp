@@ -1,0 +1,96 @@
+#include "shell/net_match.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "present/picture_surface.h"
+#include "shell/keyboard_input.h"
+#include "shell/match_rollback.h"
+#include "shell/net_setup.h"
+#include "shell/stop_signals.h"
+
+namespace {
+
+// The match in the window: first runs shown and heard, runs again unseen, settled
+// frames recorded.
+class WindowMatch : public MatchRollback {
+public:
+    WindowMatch(Session& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
+                KeyRecorder& recorder)
+        : MatchRollback(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
+          recorder_(recorder) {}
+
+    FrameInput readLocalInput(std::int64_t frame) override {
+        FrameInput own = ownPlayerInput(input_.next(frame), player_, eitherSet_);
+        // A stop signal ends the match as Escape does, on both machines.
+        if (stopRequested()) own.set(GameKey::ESC, true);
+        return own;
+    }
+
+    void runFrame(const FrameInput& input, const net::FrameRun& run) override {
+        if (run.rerun)
+            runFrameUnseen(session(), input);
+        else
+            ::runFrame(session(), input, output_);
+    }
+
+    void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
+
+private:
+    InputSource& input_;
+    int player_;
+    bool eitherSet_;
+    FrameOutput output_;
+    KeyRecorder& recorder_;
+};
+
+void showText(const FrameOutput& output, const std::string& text) {
+    BITMAP* picture = output.window;
+    acquire_bitmap(picture);
+    clear_to_color(picture, makecol(0, 0, 0));
+    textout_centre_ex(picture, font, text.c_str(), picture->w / 2, (picture->h - text_height(font)) / 2,
+                      makecol(255, 255, 255), -1);
+    release_bitmap(picture);
+    if (output.enlarged) output.enlarged->show();
+}
+
+int failed(const std::string& message) {
+    std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
+    allegro_message("%s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int playNetworkMatch(const GameOptions& options, Session& session, InputSource& input, const FrameOutput& output,
+                     KeyRecorder& recorder) {
+    const MatchOptions& match = options.match;
+    std::string error;
+    net::MatchTerms terms;
+    if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
+    const auto link = openNetworkLink(match, error);
+    if (!link) return failed(error);
+
+    FrameOutput shown = output;
+    shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
+    const int player = networkPlayer(match);
+    // The computer plays its own player's place only; a person may use either key set.
+    WindowMatch game(session, input, player, match.cpuFor(player) == nullptr, shown, recorder);
+    net::NetSession net(game, *link, sessionConfig(match, terms));
+    showText(shown, waitingText(match));
+    bool played = false;
+    runNetworkSession(net, *link, [&] {
+        if (net.phase() == net::NetSession::Phase::Playing) {
+            played = true;
+        } else if (key[libraryKeyCode(GameKey::ESC)] || stopRequested()) {
+            net.cancel();  // given up before the match began
+        }
+    });
+
+    const net::SessionEnd& end = net.end();
+    if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
+    if (end.status != 0) return failed(end.message);
+    if (!end.message.empty()) std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    return 0;
+}

@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""The game over the network: two headless players (vorlanth-replay --host and --join)
+as real processes on loopback, one case per run:
+
+    net_game_test.py --replay PATH --data PATH --relay PATH --fuzz PATH CASE
+
+loopback  each plays its own script: both traces are each other's and the straight
+          replay's of the merged script (player 1's keys from the host's script,
+          player 2's from the joiner's); the joiner with another input delay
+relay     the same through the relay (50-150 ms, a tenth lost): 700 frames within
+          12 s of the match's first frame, with rollbacks; a snapshot is the straight
+          replay's picture
+escape    Escape in the joiner's script ends both with status 0 after that frame
+kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
+refused   different data files: both exit 1 naming them; no host there: the joiner
+          exits 1 naming where it looked
+fuzz      over 100,000 bad datagrams at the host, while it waits and in a match
+          played through the fuzzer: the match is still right
+
+Every process binds 127.0.0.1 (VORLANTH_NET_ADDRESS), and is stopped at the end.
+"""
+
+import argparse
+import os
+import random
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SUMMARY = re.compile(r"net: frames (\d+), rollbacks (\d+), deepest (\d+), stalled (\d+), round trip (\d+) ms")
+KEYS = ["W", "S", "A", "D", "H", "UP", "DOWN", "LEFT", "RIGHT", "SPACE"]
+OWN = {1: KEYS[:5], 2: KEYS[5:]}
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def free_port():
+    """A UDP port on loopback that was free a moment ago."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def random_frames(seed, frames):
+    """Per frame, a set of keys: each player's held for a few frames at a time, so that
+    a prediction is mostly right and sometimes wrong."""
+    rng = random.Random(seed)
+    out = []
+    held = {1: set(), 2: set()}
+    for _ in range(frames):
+        for p in (1, 2):
+            if rng.random() < 0.08:
+                held[p] = {k for k in OWN[p] if rng.random() < 0.35}
+        out.append(held[1] | held[2])
+    return out
+
+
+def write_script(path, frames):
+    """frames as a key script, one line per run of equal keys."""
+    lines = []
+    for keys in frames:
+        words = sorted(keys, key=lambda k: (KEYS + ["ESC"]).index(k))
+        if lines and lines[-1][1] == words:
+            lines[-1][0] += 1
+        else:
+            lines.append([1, words])
+    with open(path, "w") as f:
+        for count, words in lines:
+            f.write(" ".join([str(count)] + words) + "\n")
+
+
+def merged(host_frames, join_frames):
+    return [({k for k in h if k in OWN[1]} | {k for k in j if k in OWN[2]})
+            for h, j in zip(host_frames, join_frames)]
+
+
+class Player:
+    """One vorlanth-replay process; its standard error read as it comes, each line with
+    the time it arrived."""
+
+    def __init__(self, case, name, args, data=None):
+        self.name = name
+        self.trace = os.path.join(case.work, name + ".jsonl")
+        self.lines = []
+        env = dict(os.environ, VORLANTH_NET_ADDRESS="127.0.0.1")
+        self.proc = subprocess.Popen([case.replay, "--data", data or case.data, "--trace", self.trace] + args,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     env=env, text=True)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.proc.stderr:
+            self.lines.append((time.monotonic(), line.rstrip("\n")))
+
+    def wait(self, seconds):
+        try:
+            status = self.proc.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %s s: %s" % (self.name, seconds, self.stderr()))
+        self.ended = time.monotonic()
+        self.reader.join(5)
+        return status
+
+    def stderr(self):
+        return "\n".join(line for _, line in self.lines)
+
+    def said(self, text):
+        """When a line holding text arrived, or None."""
+        return next((t for t, line in self.lines if text in line), None)
+
+    def summary(self):
+        m = SUMMARY.search(self.stderr())
+        expect(m, "%s printed no summary line: %r" % (self.name, self.stderr()))
+        return dict(zip(("frames", "rollbacks", "deepest", "stalled", "round_trip"), map(int, m.groups())))
+
+    def traced(self):
+        with open(self.trace) as f:
+            return f.read()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Case:
+    def __init__(self, args, work):
+        self.replay = args.replay
+        self.data = args.data
+        self.relay_path = args.relay
+        self.fuzz_path = args.fuzz
+        self.work = work
+        self.players = []
+        self.others = []
+
+    def script(self, name, frames):
+        path = os.path.join(self.work, name + ".keys")
+        write_script(path, frames)
+        return path
+
+    def host(self, script, *extra, name="host"):
+        """A host listening on a free port; another port when that one was taken meanwhile."""
+        for _ in range(5):
+            port = free_port()
+            p = Player(self, name, ["--host", "--port", str(port)] + list(extra) + [script])
+            self.players.append(p)
+            deadline = time.monotonic() + 10
+            while not p.said("waiting for player 2 on port %d" % port) and p.proc.poll() is None:
+                expect(time.monotonic() < deadline, "the host did not start listening: %r" % p.stderr())
+                time.sleep(0.02)
+            if p.proc.poll() is None:
+                return p, port
+            p.wait(5)
+            expect("cannot listen" in p.stderr(), "the host ended: %r" % p.stderr())
+        raise Failure("no free port to listen on")
+
+    def join(self, port, script, *extra, name="join", data=None):
+        p = Player(self, name, ["--join", "127.0.0.1:%d" % port] + list(extra) + [script], data)
+        self.players.append(p)
+        return p
+
+    def relay(self, to_port):
+        r = subprocess.Popen([sys.executable, self.relay_path, "--to", str(to_port), "--max-seconds", "60"],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.others.append(r)
+        return int(r.stdout.readline())
+
+    def straight(self, frames):
+        path = self.script("merged", frames)
+        done = subprocess.run([self.replay, "--data", self.data, path], capture_output=True, text=True, timeout=120)
+        expect(done.returncode == 0, "the straight replay failed: %s" % done.stderr)
+        return done.stdout
+
+    def stop(self):
+        for p in self.players:
+            p.stop()
+        for r in self.others:
+            if r.poll() is None:
+                if r.stdin:
+                    r.stdin.close()  # the relay's signal to end
+                try:
+                    r.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    r.kill()
+                    r.wait()
+
+
+def played_alike(case, host, join, host_frames, join_frames, seconds=40):
+    for p in (host, join):
+        status = p.wait(seconds)
+        expect(status == 0, "%s exited %d: %s" % (p.name, status, p.stderr()))
+    frames = min(len(host_frames), len(join_frames))
+    straight = case.straight(merged(host_frames, join_frames)[:frames])
+    expect(straight.count("\n") == frames, "the straight replay traced %d frames" % straight.count("\n"))
+    expect(host.traced() == join.traced(), "the two players' traces differ")
+    expect(host.traced() == straight, "the network match's trace differs from the straight replay's")
+    for p in (host, join):
+        expect(p.summary()["frames"] == frames, "%s: %r" % (p.name, p.summary()))
+
+
+def case_loopback(case):
+    hf, jf = random_frames(1, 700), random_frames(2, 700)
+    host, port = case.host(case.script("host", hf))
+    join = case.join(port, case.script("join", jf), "--input-delay", "3")
+    played_alike(case, host, join, hf, jf)
+
+
+def case_relay(case):
+    hf, jf = random_frames(3, 700), random_frames(4, 700)
+    shots = range(300, 700, 50)
+    wanted = [w for f in shots for w in ("--snapshot", "%d=%s/host-%d.bmp" % (f, case.work, f))]
+    host, port = case.host(case.script("host", hf), *wanted)
+    relay_port = case.relay(port)
+    join = case.join(relay_port, case.script("join", jf))
+    played_alike(case, host, join, hf, jf)
+    # The picture of a frame is that of its last run, as the straight replay draws it.
+    subprocess.run([case.replay, "--data", case.data, "--quiet"] +
+                   [w for f in shots for w in ("--snapshot", "%d=%s/straight-%d.bmp" % (f, case.work, f))] +
+                   [os.path.join(case.work, "merged.keys")], check=True, timeout=60)
+    for f in shots:
+        with open("%s/host-%d.bmp" % (case.work, f), "rb") as a, open("%s/straight-%d.bmp" % (case.work, f), "rb") as b:
+            expect(a.read() == b.read(), "the host's picture of frame %d is not the straight replay's" % f)
+    for p, player in ((host, 1), (join, 2)):
+        began = p.said("playing player %d" % player)
+        expect(began, "%s did not say when its match began: %r" % (p.name, p.stderr()))
+        took = p.ended - began
+        expect(took <= 12.0, "%s: 700 frames through the relay took %.1f s" % (p.name, took))
+        s = p.summary()
+        expect(s["rollbacks"] > 0, "%s never rolled back: %r" % (p.name, s))
+        expect(50 <= s["round_trip"] <= 400, "%s: round trip %d ms through the relay" % (p.name, s["round_trip"]))
+        print("%s: 700 frames in %.1f s, %r" % (p.name, took, s))
+
+
+def case_escape(case):
+    hf, jf = random_frames(5, 700), random_frames(6, 700)
+    jf[299] = jf[299] | {"ESC"}
+    host, port = case.host(case.script("host", hf))
+    join = case.join(port, case.script("join", jf), "--input-delay", "2")
+    played_alike(case, host, join, hf[:300], jf[:300])
+    expect("the other player ended the match" in host.stderr(), host.stderr())
+
+
+def case_kill(case):
+    for victim in ("join", "host"):
+        host, port = case.host(case.script("host", random_frames(7, 5000)), name="host-" + victim)
+        join = case.join(port, case.script("join", random_frames(8, 5000)), name="join-" + victim)
+        deadline = time.monotonic() + 10
+        while not (host.said("playing") and join.said("playing")):
+            expect(time.monotonic() < deadline, "the match did not begin: %r %r" % (host.stderr(), join.stderr()))
+            time.sleep(0.05)
+        time.sleep(1)
+        dead, survivor = (join, host) if victim == "join" else (host, join)
+        expect(survivor.proc.poll() is None, "%s ended early: %s" % (survivor.name, survivor.stderr()))
+        dead.proc.send_signal(signal.SIGKILL)
+        killed_at = time.monotonic()
+        status = survivor.wait(10)
+        took = survivor.ended - killed_at
+        expect(status == 1, "%s exited %d after the other was killed" % (survivor.name, status))
+        expect("lost the other game" in survivor.stderr(), survivor.stderr())
+        expect(took <= 6.0, "%s took %.1f s to notice" % (survivor.name, took))
+        dead.wait(5)
+
+
+def case_refused(case):
+    other = os.path.join(case.work, "other.dat")
+    shutil.copy(case.data, other)
+    with open(other, "ab") as f:
+        f.write(b"\0")  # past the last entry: it loads as before, but it is another file
+    frames = random_frames(9, 300)
+    host, port = case.host(case.script("host", frames))
+    join = case.join(port, case.script("join", frames), data=other)
+    for p in (host, join):
+        status = p.wait(10)
+        expect(status == 1, "%s exited %d: %s" % (p.name, status, p.stderr()))
+        expect("the two data files differ" in p.stderr(), "%s said %r" % (p.name, p.stderr()))
+
+    nobody = free_port()
+    lonely = case.join(nobody, case.script("lonely", frames), name="lonely")
+    started = time.monotonic()
+    status = lonely.wait(10)
+    expect(status == 1, "the joiner with no host exited %d" % status)
+    expect("cannot reach the other game at 127.0.0.1:%d" % nobody in lonely.stderr(), lonely.stderr())
+    expect(lonely.ended - started <= 6.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
+
+
+def case_fuzz(case):
+    hf, jf = random_frames(10, 1400), random_frames(11, 1400)
+    host, port = case.host(case.script("host", hf))
+    fuzz = subprocess.Popen([case.fuzz_path, "--to", str(port), "--proxy", "--bursts", "1250", "--per-frame", "60",
+                             "--seed", "5", "--max-seconds", "100"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    case.others.append(fuzz)
+    line = fuzz.stdout.readline()
+    expect(line.strip().isdigit(), "the fuzzer gave no port: %r" % line)
+    join = case.join(int(line), case.script("join", jf))
+    played_alike(case, host, join, hf, jf, seconds=80)
+    try:
+        out, err = fuzz.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the fuzzer did not end")
+    expect(fuzz.returncode == 0, "the fuzzer failed (%d): %s" % (fuzz.returncode, err))
+    m = re.search(r"fuzz: (\d+) datagrams .* third connections (\d+)", out)
+    expect(m and int(m.group(1)) >= 100000, "too few datagrams: %r" % out)
+    expect(int(m.group(2)) == 0, "a third machine connected: %r" % out)
+    print(out.strip())
+
+
+CASES = {"loopback": case_loopback, "relay": case_relay, "escape": case_escape, "kill": case_kill,
+         "refused": case_refused, "fuzz": case_fuzz}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--replay", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--relay", required=True)
+    parser.add_argument("--fuzz", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="vorlanth-netgame-") as work:
+        case = Case(args, work)
+        try:
+            CASES[args.case](case)
+        except Failure as e:
+            print("FAIL %s: %s" % (args.case, e), file=sys.stderr)
+            return 1
+        finally:
+            case.stop()
+    print("ok %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
