@@ -83,7 +83,7 @@ int playNetworkMatch(const GameOptions& options, Session& session, InputSource& 
     runNetworkSession(net, *link, [&] {
         if (net.phase() == net::NetSession::Phase::Playing) {
             played = true;
-        } else if (key[libraryKeyCode(GameKey::ESC)] || stopRequested()) {
+        } else if (KeyboardInput().next(0).has(GameKey::ESC) || stopRequested()) {
             net.cancel();  // given up before the match began
         }
     });
