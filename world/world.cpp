@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "physics/contact.h"
+#include "world/all_pairs_walk.h"
 
 World theWorld;
 
@@ -15,8 +16,14 @@ ObjectRef World::lastObject() const {
 
 void World::stepWorld() {
     updatePass();      // every object's update, in list order, new ones included
-    contactPass();     // every pair once, the later object first
+    contactPass();     // every pair that may touch, in list order, the later object first
     dependencyPass();  // drop objects whose links have died, until none is left
+}
+
+void World::stepWorldAllPairs() {
+    updatePass();
+    contactPassAllPairs();
+    dependencyPass();
 }
 
 void World::updatePass() {
@@ -31,18 +38,12 @@ void World::updatePass() {
     }
 }
 
-void World::contactPass() {
-    for (std::size_t e = 0; e < objects.size(); ++e) {
-        for (std::size_t l = e + 1; l < objects.size(); ++l) {
-            // Plain references are enough: nothing leaves the list in this pass, and the
-            // list's own handles keep both alive while a contact appends to it.
-            CObject& earlier = *objects[e];
-            CObject& later = *objects[l];
-            // Most pairs are far apart; the quick look spares them the flag queries
-            // and the contact time.
-            if (!apartThisFrame(later, earlier)) resolveContact(later, earlier);
-        }
-    }
+void World::contactPass() { broadPhase_.walk(objects, resolveContact); }
+
+void World::contactPassAllPairs() { walkAllPairs(objects, resolveContact); }
+
+bool World::takesContacts(const CObject& object) {
+    return object.kind == KIND_SHIP || object.kind == KIND_ROCK;
 }
 
 void World::dependencyPass() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "world/broad_phase.h"
 #include "world/object.h"
 
 class World {
@@ -23,6 +24,13 @@ public:
 
     /// One frame: update pass, contact pass, dependency pass.
     void stepWorld();
+    /// The same frame with the contact pass walking every pair, as the reference that
+    /// the grid is measured and checked against; every frame comes out the same.
+    void stepWorldAllPairs();
+
+    /// True for the kinds that may take contacts at all, ships and rocks; every other
+    /// kind answers 0 to every object.
+    static bool takesContacts(const CObject& object);
 
     /// True when any of the object's links is empty or expired.
     static bool linksLost(const CObject& object);
@@ -32,8 +40,11 @@ public:
 private:
     void updatePass();
     void contactPass();
+    void contactPassAllPairs();
     void dependencyPass();
     bool removeLostObjects();
+
+    BroadPhase broadPhase_{takesContacts};
 };
 
 /// The game's one world.
