@@ -22,7 +22,7 @@ public:
 
     /// Below this many bodies that take contacts, the pairs among them are walked
     /// directly: a grid would cost more than it saves.
-    static constexpr std::size_t DIRECT_BELOW = 24;
+    static constexpr std::size_t DIRECT_BELOW = 30;
 
     /// directBelow: 0 puts even a world of two bodies in the grid (the tests do, to reach it).
     explicit BroadPhase(TakesContacts takesContacts, std::size_t directBelow = DIRECT_BELOW)
@@ -44,18 +44,31 @@ private:
         EVERYWHERE,  ///< box too big for the grid, or numbers not finite: a candidate for every pair
     };
 
-    /// A body's box this frame and the cells it covers; version counts its placings this frame.
+    /// A box in world units, as floats.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return (o.x0 <= x1) & (x0 <= o.x1) & (o.y0 <= y1) & (y0 <= o.y1); }
+    };
+
+    /// A body's box this frame and the cells it covers.
     struct Slot {
-        double x0, y0, x1, y1;      ///< world units, inclusive
+        Box box;
         std::int32_t cx0, cy0, cx1, cy1;  ///< cell columns and rows, inclusive
-        std::uint32_t version;      ///< 0 as the grid was built; each new placing adds one
+        std::uint32_t version;            ///< 0 while the body stands where the grid was built; +1 for each new placing
         Place place;
+    };
+
+    /// A body in a cell as the grid was built, with its box so that a look needs nothing else.
+    struct CellEntry {
+        std::uint32_t body;
+        Box box;  ///< emptied once the body has been placed anew
     };
 
     /// A placing after the grid was built: one entry per cell, chained from the cell.
     struct LatePlacing {
         std::uint32_t body, version;
         std::int32_t next;  ///< the cell's next late placing, or -1
+        std::int32_t cell;
     };
 
     /// A body placed everywhere, with the version of that placing.
@@ -79,7 +92,9 @@ private:
     /// bodies that take contacts listed for the direct walk.
     bool build(const std::vector<ObjectRef>& objects);
     /// The box of a body and whether it may stand in the grid at all (finite, not huge).
-    static bool boxOf(const CObject& body, Slot& slot);
+    static bool boxOf(const CObject& body, Box& box);
+    /// The cells of slot's box.
+    void cellsOf(Slot& slot) const;
     /// Puts body i into the grid (or everywhere) anew, from its present box.
     void place(std::uint32_t i, const CObject& body);
     /// Gives every object appended from index first on its slot, placing those that take
@@ -87,10 +102,8 @@ private:
     bool placeAppended(const std::vector<ObjectRef>& objects, std::size_t first);
     /// The bodies after index after whose boxes meet body e's, in list order, into candidates_.
     void gather(std::uint32_t e, std::uint32_t after);
-    /// Column (or row) of coordinate v: monotone in v, so boxes that meet share a cell.
-    static std::int32_t cellOf(double v, double origin, double inverse, std::int32_t count);
-    /// Marks body j as a candidate.
-    void mark(std::uint32_t j);
+    /// Marks, among cell c's entries, those after index after whose boxes meet box.
+    void look(std::int32_t c, const Box& box, std::uint32_t after);
 
     /// Every pair among takers_, for worlds too small for a grid.
     template <class Resolve>
@@ -100,23 +113,22 @@ private:
     std::size_t directBelow_;
 
     // Kept from frame to frame so that a frame allocates nothing once they have grown.
-    std::vector<Slot> slots_;               // by list index
-    std::vector<std::uint32_t> takers_;     // list indices of the bodies that take contacts
-    std::vector<double> extents_;           // scratch for the cell size
-    std::vector<std::uint32_t> cellStart_;  // cell c's bodies are cellBodies_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<std::uint32_t> cellBodies_; // as the grid was built, in list order within a cell
-    std::vector<std::uint32_t> cellFill_;   // scratch while filling cellBodies_
-    std::vector<std::int32_t> lateHead_;    // first late placing of each cell, or -1
+    std::vector<Slot> slots_;                // by list index
+    std::vector<std::uint32_t> takers_;      // list indices of the bodies that take contacts, in order
+    std::vector<std::uint32_t> cellStart_;   // cell c's entries are cellEntries_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<CellEntry> cellEntries_;     // in list order within a cell, and one spare at the end
+    std::vector<std::int32_t> lateHead_;     // first late placing of each cell, or -1; at least as many as cells
     std::vector<LatePlacing> late_;
     std::vector<Everywhere> everywhere_;
-    std::vector<std::uint64_t> marks_;      // one bit per list index, clear between gatherings
-    std::uint32_t markLow_ = 0, markHigh_ = 0;  // words of marks_ that may hold a bit
-    std::vector<std::uint32_t> candidates_; // what gather() found
+    std::vector<std::uint64_t> marks_;       // one bit per list index, clear between gatherings
+    std::uint32_t highest_ = 0;              // the highest index marked since the last gathering
+    std::vector<std::uint32_t> candidates_;  // what gather() found
 
-    double originX_ = 0, originY_ = 0;  // world units
-    double cellSize_ = 1;               // world units
-    double inverse_ = 1;                // 1 / cellSize_
+    float originX_ = 0, originY_ = 0;  // world units
+    double cellSize_ = 1;              // world units
+    float inverse_ = 1;                // about 1 / cellSize_
     std::int32_t columns_ = 1, rows_ = 1;
+    std::int32_t emptyCell_ = 0;       // a cell past the grid that never holds anything
 };
 
 template <class Resolve>
