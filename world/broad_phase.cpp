@@ -60,11 +60,17 @@ inline void BroadPhase::cellsOf(Slot& slot) const {
     slot.cy1 = cellOf(slot.box.y1, originY_, inverse_, rows_);
 }
 
-bool BroadPhase::build(const std::vector<ObjectRef>& objects) {
+void BroadPhase::build(const std::vector<ObjectRef>& objects) {
     const std::size_t n = objects.size();
     assert(n < UINT32_MAX && "the contact pass counts objects in 32 bits");
-    slots_.resize(n);
     takers_.clear();
+    slots_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Slot& slot = slots_[i];
+        slot.version = 0;
+        slot.place = NOWHERE;
+        if (takesContacts_(*objects[i])) takers_.push_back(static_cast<std::uint32_t>(i));
+    }
     everywhere_.clear();
     // Only the cells that took late placings last frame have a head to clear.
     for (const LatePlacing& late : late_) lateHead_[late.cell] = -1;
@@ -72,25 +78,17 @@ bool BroadPhase::build(const std::vector<ObjectRef>& objects) {
 
     double sum = 0;
     std::size_t inGrid = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (const std::uint32_t i : takers_) {
         Slot& slot = slots_[i];
-        const CObject& body = *objects[i];
-        slot.version = 0;
-        if (!takesContacts_(body)) {
-            slot.place = NOWHERE;
-            continue;
-        }
-        takers_.push_back(static_cast<std::uint32_t>(i));
-        if (!boxOf(body, slot.box)) {
+        if (!boxOf(*objects[i], slot.box)) {
             slot.place = EVERYWHERE;
-            everywhere_.push_back({static_cast<std::uint32_t>(i), 0});
+            everywhere_.push_back({i, 0});
             continue;
         }
         slot.place = IN_GRID;
         sum += std::max(slot.box.x1 - slot.box.x0, slot.box.y1 - slot.box.y0);
         ++inGrid;
     }
-    if (takers_.size() < directBelow_) return false;
 
     // A cell as big as the biggest box, so that every box covers at most two cells each
     // way; a box far above the mean would make every cell crowded, so it stands
@@ -185,7 +183,6 @@ bool BroadPhase::build(const std::vector<ObjectRef>& objects) {
         entries[right & up ? start[c + width + 1] : spare] = entry;
     }
     marks_.assign((n + 63) / 64, 0);
-    return true;
 }
 
 void BroadPhase::place(std::uint32_t i, const CObject& body) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "physics/contact.h"
+#include "world/all_pairs_walk.h"
 #include "world/object.h"
 
 class BroadPhase {
@@ -20,9 +21,9 @@ public:
     /// True for an object that may take contacts; every other one answers 0 to every other object.
     using TakesContacts = bool (*)(const CObject&);
 
-    /// Below this many bodies that take contacts, the pairs among them are walked
-    /// directly: a grid would cost more than it saves.
-    static constexpr std::size_t DIRECT_BELOW = 30;
+    /// Below this many objects every pair is walked, as walkAllPairs() does: a grid
+    /// would cost more than it saves.
+    static constexpr std::size_t DIRECT_BELOW = 32;
 
     /// directBelow: 0 puts even a world of two bodies in the grid (the tests do, to reach it).
     explicit BroadPhase(TakesContacts takesContacts, std::size_t directBelow = DIRECT_BELOW)
@@ -88,9 +89,8 @@ private:
         }
     };
 
-    /// Sorts the bodies into the grid; false when there are too few for one, with the
-    /// bodies that take contacts listed for the direct walk.
-    bool build(const std::vector<ObjectRef>& objects);
+    /// Sorts the bodies into the grid.
+    void build(const std::vector<ObjectRef>& objects);
     /// The box of a body and whether it may stand in the grid at all (finite, not huge).
     static bool boxOf(const CObject& body, Box& box);
     /// The cells of slot's box.
@@ -104,10 +104,6 @@ private:
     void gather(std::uint32_t e, std::uint32_t after);
     /// Marks, among cell c's entries, those after index after whose boxes meet box.
     void look(std::int32_t c, const Box& box, std::uint32_t after);
-
-    /// Every pair among takers_, for worlds too small for a grid.
-    template <class Resolve>
-    void walkDirect(std::vector<ObjectRef>& objects, Resolve&& resolve);
 
     TakesContacts takesContacts_;
     std::size_t directBelow_;
@@ -133,10 +129,11 @@ private:
 
 template <class Resolve>
 void BroadPhase::walk(std::vector<ObjectRef>& objects, Resolve&& resolve) {
-    if (!build(objects)) {
-        walkDirect(objects, resolve);
+    if (objects.size() < directBelow_) {
+        walkAllPairs(objects, resolve);
         return;
     }
+    build(objects);
     // Both walks look up the end afresh: objects appended on the way take part.
     for (std::size_t e = 0; e < objects.size(); ++e) {
         if (slots_[e].place == NOWHERE) continue;
@@ -160,22 +157,6 @@ void BroadPhase::walk(std::vector<ObjectRef>& objects, Resolve&& resolve) {
             if (earlierMoved || joined) {
                 gather(static_cast<std::uint32_t>(e), l);
                 k = 0;
-            }
-        }
-    }
-}
-
-template <class Resolve>
-void BroadPhase::walkDirect(std::vector<ObjectRef>& objects, Resolve&& resolve) {
-    for (std::size_t a = 0; a < takers_.size(); ++a) {
-        for (std::size_t b = a + 1; b < takers_.size(); ++b) {
-            CObject& earlier = *objects[takers_[a]];
-            CObject& later = *objects[takers_[b]];
-            if (apartThisFrame(later, earlier)) continue;
-            const std::size_t count = objects.size();
-            resolve(later, earlier);
-            for (std::size_t i = count; i < objects.size(); ++i) {
-                if (takesContacts_(*objects[i])) takers_.push_back(static_cast<std::uint32_t>(i));
             }
         }
     }

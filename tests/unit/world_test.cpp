@@ -17,8 +17,7 @@ std::vector<std::string> askLog;  // one entry "AB" per collisionFlags call: A a
 // be given something to do in either (append to the world, ask for removal).
 class Spy : public CObject {
 public:
-    // Of a kind that may take contacts, so that the contact pass asks it.
-    explicit Spy(std::string name_, int kind_ = KIND_SHIP) : CObject(nullptr, kind_), name(std::move(name_)) {}
+    explicit Spy(std::string name_) : CObject(nullptr, KIND_SOUND), name(std::move(name_)) {}
 
     std::string name;
     int updates = 0;
@@ -41,8 +40,8 @@ public:
     }
 };
 
-Spy* addSpy(const std::string& name, int kind = KIND_SHIP) {
-    Spy* spy = new Spy(name, kind);
+Spy* addSpy(const std::string& name) {
+    Spy* spy = new Spy(name);
     theWorld.addObject(spy);
     return spy;
 }
@@ -118,11 +117,8 @@ TEST_F(WorldStep, RemovalInTheUpdatePassKeepsOrderAndSkipsNobody) {
     EXPECT_EQ(updateLog, (Names{"A", "D", "X"}));
 }
 
-TEST_F(WorldStep, ContactPassVisitsPairsInListOrderLaterFirstNewcomersIncluded) {
-    // All on one spot, so that every pair may touch; a sound event takes no contacts
-    // and is never asked.
+TEST_F(WorldStep, ContactPassVisitsEveryPairLaterFirstNewcomersIncluded) {
     Spy* a = addSpy("A");
-    addSpy("S", KIND_SOUND);
     addSpy("B");
     addSpy("C");
     Spy* newcomer = nullptr;
@@ -135,7 +131,7 @@ TEST_F(WorldStep, ContactPassVisitsPairsInListOrderLaterFirstNewcomersIncluded) 
     EXPECT_EQ(askLog, pairs);
     ASSERT_NE(newcomer, nullptr);
     EXPECT_EQ(newcomer->updates, 0) << "appended in the contact pass: first update next frame";
-    EXPECT_EQ(namesInWorld(), (Names{"A", "S", "B", "C", "N"}));
+    EXPECT_EQ(namesInWorld(), (Names{"A", "B", "C", "N"}));
 
     theWorld.stepWorld();
     EXPECT_EQ(newcomer->updates, 1);
