@@ -53,15 +53,21 @@ struct SceneRun {
 //
 // The opening is exactly frame 60 of an idle match. The battle is measured over 50
 // frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
-// explosions). The stress family is the idle opening with rocks added, over a few
-// frames, before their contacts have changed the count by much.
+// explosions); the long fight over 20 frames once some five hundred objects are alive.
+// The stress family is the idle opening with rocks added, over a few frames, before
+// their contacts have changed the count by much.
 const SceneRun SCENES[] = {
     {{"opening", "opening.keys", 60, 1}, 300},
     {{"battle", "battle.keys", 300, 50}, 8},
+    {{"long_fight", "long_fight.keys", 1150, 20}, 4},
+    {{"rocks3", "stress.keys", 61, 20, 3}, 20},
     {{"rocks16", "stress.keys", 61, 20, 16}, 20},
     {{"rocks64", "stress.keys", 61, 20, 64}, 10},
+    {{"rocks128", "stress.keys", 61, 10, 128}, 10},
     {{"rocks256", "stress.keys", 61, 10, 256}, 5},
+    {{"rocks512", "stress.keys", 61, 5, 512}, 4},
     {{"rocks1024", "stress.keys", 61, 5, 1024}, 3},
+    {{"rocks2048", "stress.keys", 61, 3, 2048}, 3},
 };
 
 std::vector<std::unique_ptr<Scene>> scenes;
@@ -84,6 +90,13 @@ void sceneCounters(benchmark::State& state, const Scene& scene, double objectsAt
     state.counters["objects"] = objectsAtStart;
     state.counters["window"] = scene.setup().window;
     state.counters["first_frame"] = scene.setup().firstFrame;
+}
+
+/// Both ships' bars, as the frame function draws them.
+void drawBars(Session& session) {
+    const int bw = backBuffer->w;
+    drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
+    drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
 }
 
 /// One frame of the game in the order its frame function runs it, each part timed on
@@ -126,13 +139,8 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         clear_bitmap(backBuffer);
         t[CLEAR] = nanosSince(start);
 
-        const int bw = backBuffer->w;
-        auto drawBars = [&] {
-            drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
-            drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
-        };
         start = Clock::now();
-        drawBars();
+        drawBars(session);
         t[BARS] = nanosSince(start);
 
         start = Clock::now();
@@ -143,7 +151,7 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         // world (positions are already wrapped), and the sound log is only a record.
         const bool overlay = debugOverlay;
         clear_bitmap(backBuffer);
-        drawBars();
+        drawBars(session);
         debugOverlay = true;
         start = Clock::now();
         drawWorld(theWorld, session.match.camera, Canvas{backBuffer, &sound, nullptr});
@@ -173,6 +181,38 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     state.counters["draw_ns"] = benchmark::Counter(total[BARS] + total[WORLD], benchmark::Counter::kAvgIterations);
     state.counters["draw_overlay_ns"] =
         benchmark::Counter(total[BARS] + total[WORLD_OVERLAY], benchmark::Counter::kAvgIterations);
+    sceneCounters(state, *scene, objects);
+}
+
+/// The world step alone, through the grid the game uses or through the walk over every
+/// pair that it replaced; the rest of the frame runs untimed, as the game runs it, so
+/// that both walks see the same frames and the same state of the machine.
+void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
+    BITMAP* window = benchWindow();
+    double total = 0;
+    bool fresh = true;
+    double objects = 0;
+    for (auto _ : state) {
+        startPass(*scene, fresh);
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        Session& session = scene->session();
+        scene->holdNextKeys();
+        scene->sound().calls.clear();
+
+        const Clock::time_point start = Clock::now();
+        allPairs ? theWorld.stepWorldAllPairs() : theWorld.stepWorld();
+        const double step = nanosSince(start);
+
+        session.match.camera.followShips();
+        clear_bitmap(backBuffer);
+        drawBars(session);
+        drawWorld(theWorld, session.match.camera, Canvas{backBuffer, &scene->sound(), nullptr});
+        presentFrame(session, window);
+        scene->frameDone();
+        total += step;
+        state.SetIterationTime(step * 1e-9);
+    }
+    state.counters["step_ns"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
     sceneCounters(state, *scene, objects);
 }
 
@@ -285,6 +325,13 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
+        for (const bool allPairs : {false, true}) {
+            benchmark::RegisterBenchmark((name + (allPairs ? "/step_all_pairs" : "/step_grid")).c_str(), stepBenchmark,
+                                         scene, allPairs)
+                ->UseManualTime()
+                ->Iterations(frames)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 
     // Google Benchmark's own options follow the two paths.
