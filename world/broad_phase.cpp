@@ -64,55 +64,67 @@ void BroadPhase::build(const std::vector<ObjectRef>& objects) {
     const std::size_t n = objects.size();
     assert(n < UINT32_MAX && "the contact pass counts objects in 32 bits");
     takers_.clear();
-    slots_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        Slot& slot = slots_[i];
-        slot.version = 0;
-        slot.place = NOWHERE;
-        if (takesContacts_(*objects[i])) takers_.push_back(static_cast<std::uint32_t>(i));
-    }
     everywhere_.clear();
     // Only the cells that took late placings last frame have a head to clear.
     for (const LatePlacing& late : late_) lateHead_[late.cell] = -1;
     late_.clear();
 
+    // A cell as big as the biggest box, so that every box covers at most two cells each
+    // way.
+    slots_.resize(n);
     double sum = 0;
+    float biggest = 0;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     std::size_t inGrid = 0;
-    for (const std::uint32_t i : takers_) {
+    for (std::size_t i = 0; i < n; ++i) {
         Slot& slot = slots_[i];
-        if (!boxOf(*objects[i], slot.box)) {
+        const CObject& body = *objects[i];
+        slot.version = 0;
+        slot.place = NOWHERE;
+        if (!takesContacts_(body)) continue;
+        const std::uint32_t index = static_cast<std::uint32_t>(i);
+        takers_.push_back(index);
+        Box& b = slot.box;
+        if (!boxOf(body, b)) {
             slot.place = EVERYWHERE;
-            everywhere_.push_back({i, 0});
+            everywhere_.push_back({index, 0});
             continue;
         }
         slot.place = IN_GRID;
-        sum += std::max(slot.box.x1 - slot.box.x0, slot.box.y1 - slot.box.y0);
-        ++inGrid;
-    }
-
-    // A cell as big as the biggest box, so that every box covers at most two cells each
-    // way; a box far above the mean would make every cell crowded, so it stands
-    // everywhere instead.
-    const float cut = static_cast<float>(WIDEST_OF_MEAN * (inGrid ? sum / static_cast<double>(inGrid) : 0));
-    float biggest = 0;
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    inGrid = 0;
-    for (const std::uint32_t i : takers_) {
-        Slot& slot = slots_[i];
-        if (slot.place != IN_GRID) continue;
-        const Box& b = slot.box;
         const float extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
-        if (extent > cut) {
-            slot.place = EVERYWHERE;
-            everywhere_.push_back({i, 0});
-            continue;
-        }
+        sum += extent;
         biggest = std::max(biggest, extent);
         x0 = std::min(x0, b.x0);
         y0 = std::min(y0, b.y0);
         x1 = std::max(x1, b.x1);
         y1 = std::max(y1, b.y1);
         ++inGrid;
+    }
+    // A box far above the mean would make every cell crowded: it stands everywhere
+    // instead, and the grid is made for the others.
+    const float cut = static_cast<float>(WIDEST_OF_MEAN * (inGrid ? sum / static_cast<double>(inGrid) : 0));
+    if (biggest > cut) {
+        biggest = 0;
+        x0 = y0 = INFINITY;
+        x1 = y1 = -INFINITY;
+        inGrid = 0;
+        for (const std::uint32_t i : takers_) {
+            Slot& slot = slots_[i];
+            if (slot.place != IN_GRID) continue;
+            const Box& b = slot.box;
+            const float extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
+            if (extent > cut) {
+                slot.place = EVERYWHERE;
+                everywhere_.push_back({i, 0});
+                continue;
+            }
+            biggest = std::max(biggest, extent);
+            x0 = std::min(x0, b.x0);
+            y0 = std::min(y0, b.y0);
+            x1 = std::max(x1, b.x1);
+            y1 = std::max(y1, b.y1);
+            ++inGrid;
+        }
     }
     if (inGrid == 0) x0 = y0 = x1 = y1 = 0;
     double size = std::max(1.0, biggest * (1 + 1.0 / 64));
