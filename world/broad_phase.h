@@ -5,6 +5,11 @@
 // and a pair left out is one the pair test would leave alone, so every frame comes out
 // as that walk gives it, bit for bit, only sooner.
 //
+// A cell is as big as the biggest box, so every box covers one to four cells. A body
+// that a contact has moved or turned is placed anew at once; one whose numbers are not
+// finite or too large for the grid's arithmetic, or whose box is far bigger than the
+// others, stands everywhere: a candidate for every pair.
+//
 // It reads nothing of a body but its position, velocity and radius, and asks of each
 // object only whether it may take contacts at all.
 
@@ -59,7 +64,8 @@ private:
         Place place;
     };
 
-    /// A body in a cell as the grid was built, with its box so that a look needs nothing else.
+    /// A body in a cell as the grid was built, with its box, so that a look at the cell
+    /// reads nothing else.
     struct CellEntry {
         std::uint32_t body;
         Box box;  ///< emptied once the body has been placed anew
@@ -117,7 +123,7 @@ private:
     std::vector<LatePlacing> late_;
     std::vector<Everywhere> everywhere_;
     std::vector<std::uint64_t> marks_;       // one bit per list index, clear between gatherings
-    std::uint32_t highest_ = 0;              // the highest index marked since the last gathering
+    std::uint32_t highest_ = 0;              // the highest index marked in the gathering under way
     std::vector<std::uint32_t> candidates_;  // what gather() found
 
     float originX_ = 0, originY_ = 0;  // world units
