@@ -42,7 +42,7 @@ TARGETS = {
     "rocks1024_step_to_floor": (0.5, "max"),
     "step_1024_over_256": (5, "max"),
     # Below 32 objects the game walks every pair as before; the limit leaves room for
-    # the noise of timing the same walk twice.
+    # the noise of timing the same walk twice (compared on the least of the repetitions).
     "small_scenes_step_to_all_pairs": (1.05, "max"),
     "replay_fps": (50000, "min"),
     "replay_memory_growth_kib": (1024, "max"),
@@ -192,6 +192,10 @@ def summarise(raw, scene_list):
             "step_share_of_frame": figures["step"] / frame_ns,
             "step_grid_ns": median(grid, "step_ns"),
             "step_all_pairs_ns": median(all_pairs, "step_ns"),
+            # Noise only ever adds time: the least of the repetitions compares two walks
+            # that take a few hundred nanoseconds.
+            "step_grid_least_ns": min(e["step_ns"] for e in runs[grid]),
+            "step_all_pairs_least_ns": min(e["step_ns"] for e in runs[all_pairs]),
         }
     return floor_alone, scenes
 
@@ -322,7 +326,8 @@ def replay_figures(launcher, replay, data, scenes_dir, out):
 
 
 def judge(scenes, replay):
-    small = [s["step_grid_ns"] / s["step_all_pairs_ns"] for s in scenes.values() if s["objects"] <= SMALL_SCENE]
+    small = [s["step_grid_least_ns"] / s["step_all_pairs_least_ns"] for s in scenes.values()
+             if s["objects"] <= SMALL_SCENE]
     values = {
         "opening_frame_to_floor": scenes["opening"]["frame_to_floor"],
         "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],

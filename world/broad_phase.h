@@ -40,7 +40,13 @@ public:
     /// append objects to the list, which then take part in the walk; it must change no
     /// other object's position, velocity or radius, and remove nothing.
     template <class Resolve>
-    void walk(std::vector<ObjectRef>& objects, Resolve&& resolve);
+    void walk(std::vector<ObjectRef>& objects, Resolve&& resolve) {
+        if (objects.size() < directBelow_) {
+            walkAllPairs(objects, resolve);
+        } else {
+            walkGrid(objects, resolve);
+        }
+    }
 
 private:
     /// Where a body stands in the grid.
@@ -95,6 +101,9 @@ private:
         }
     };
 
+    /// walk() through the grid.
+    template <class Resolve>
+    void walkGrid(std::vector<ObjectRef>& objects, Resolve&& resolve);
     /// Sorts the bodies into the grid.
     void build(const std::vector<ObjectRef>& objects);
     /// The box of a body and whether it may stand in the grid at all (finite, not huge).
@@ -134,11 +143,7 @@ private:
 };
 
 template <class Resolve>
-void BroadPhase::walk(std::vector<ObjectRef>& objects, Resolve&& resolve) {
-    if (objects.size() < directBelow_) {
-        walkAllPairs(objects, resolve);
-        return;
-    }
+void BroadPhase::walkGrid(std::vector<ObjectRef>& objects, Resolve&& resolve) {
     build(objects);
     // Both walks look up the end afresh: objects appended on the way take part.
     for (std::size_t e = 0; e < objects.size(); ++e) {
