@@ -417,8 +417,8 @@ def plot(results_path, png):
             for name in ("opening", "battle", "long_fight"):
                 s = results["scenes"].get(name)
                 if s:
-                    f.write("%d %.6g %.6g %s\n" % (s["objects"], s["step_grid_ns"] / 1e3, s["step_all_pairs_ns"] / 1e3,
-                                                   name.replace("_", " ")))
+                    f.write("%d %.6g %.6g \"%s\"\n" % (s["objects"], s["step_grid_ns"] / 1e3,
+                                                       s["step_all_pairs_ns"] / 1e3, name.replace("_", " ")))
         title = "%s, %d cores" % (results["machine"]["cpu"], results["machine"]["cores"])
         fits = []
         for walk in ("grid", "all_pairs"):

@@ -21,9 +21,9 @@ grid_fit(n) = grid_p * n * (n - 1) / 2 + grid_q * n
 all_pairs_fit(n) = all_pairs_p * n * (n - 1) / 2 + all_pairs_q * n
 plot budget title "a tenth of a 70 Hz frame" lc rgb "#cc3333" dt 2, \
      all_pairs_fit(x) title sprintf("every pair, fit: %.2f ns a pair + %.0f ns an object", all_pairs_p * 1000, all_pairs_q * 1000) lc rgb "#cc6633", \
-     points using 1:3 with points pt 7 ps 1.3 lc rgb "#cc6633" title "every pair: N rocks spread over the world", \
+     points using 1:3 with points pt 7 ps 1.3 lc rgb "#cc6633" title "every pair: N big rocks in the 640 x 480 field", \
      grid_fit(x) title sprintf("grid, fit: %.3f ns a pair + %.0f ns an object", grid_p * 1000, grid_q * 1000) lc rgb "#3366cc", \
-     points using 1:2 with points pt 7 ps 1.3 lc rgb "#3366cc" title "grid: N rocks spread over the world", \
+     points using 1:2 with points pt 7 ps 1.3 lc rgb "#3366cc" title "grid: N big rocks in the 640 x 480 field", \
      scenes using 1:3 with points pt 4 ps 1.3 lc rgb "#cc6633" title "every pair: opening, battle, long fight", \
      scenes using 1:2 with points pt 5 ps 1.3 lc rgb "#339933" title "grid: opening, battle, long fight", \
      scenes using 1:2:4 with labels offset 0,-1.2 notitle
