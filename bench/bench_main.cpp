@@ -42,7 +42,8 @@ double nanosSince(Clock::time_point start) {
 
 struct SceneRun {
     SceneSetup setup;
-    int windows;  ///< passes over the window per benchmark run
+    int windows;          ///< passes over the window per benchmark run
+    int stepRepeats = 0;  ///< repetitions of the step benchmarks, when more than the run's
 };
 
 // Stepping changes the world, so no benchmark steps one world over and over: each
@@ -57,10 +58,10 @@ struct SceneRun {
 // The stress family is the idle opening with rocks added, over a few frames, before
 // their contacts have changed the count by much.
 const SceneRun SCENES[] = {
-    {{"opening", "opening.keys", 60, 1}, 300},
+    {{"opening", "opening.keys", 60, 1}, 300, 21},
     {{"battle", "battle.keys", 300, 50}, 8},
     {{"long_fight", "long_fight.keys", 1150, 20}, 4},
-    {{"rocks3", "stress.keys", 61, 20, 3}, 20},
+    {{"rocks3", "stress.keys", 61, 20, 3}, 20, 21},
     {{"rocks16", "stress.keys", 61, 20, 16}, 20},
     {{"rocks64", "stress.keys", 61, 20, 64}, 10},
     {{"rocks128", "stress.keys", 61, 10, 128}, 10},
@@ -325,12 +326,16 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
+        // The smallest scenes' steps take a few hundred nanoseconds, where the machine's
+        // noise is as big as any difference: they are repeated more often.
         for (const bool allPairs : {false, true}) {
-            benchmark::RegisterBenchmark((name + (allPairs ? "/step_all_pairs" : "/step_grid")).c_str(), stepBenchmark,
-                                         scene, allPairs)
-                ->UseManualTime()
-                ->Iterations(frames)
-                ->Unit(benchmark::kMicrosecond);
+            benchmark::internal::Benchmark* step =
+                benchmark::RegisterBenchmark((name + (allPairs ? "/step_all_pairs" : "/step_grid")).c_str(),
+                                             stepBenchmark, scene, allPairs)
+                    ->UseManualTime()
+                    ->Iterations(frames)
+                    ->Unit(benchmark::kMicrosecond);
+            if (SCENES[i].stepRepeats > 0) step->Repetitions(SCENES[i].stepRepeats);
         }
     }
 
