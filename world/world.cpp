@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "physics/contact.h"
+#include "world/all_pairs_walk.h"
 #include "world/contact_rules.h"
 
 World theWorld;
@@ -12,8 +13,15 @@ ObjectRef World::lastObject() const { return objects.empty() ? ObjectRef() : obj
 void World::stepWorld(const FrameInput& input) {
     input_ = input;
     updatePass();      // every object's update, in list order, new ones included
-    contactPass();     // every pair once, the later object first
+    contactPass();     // every pair that may touch, in list order, the later object first
     dependencyPass();  // drop objects whose links have died, until none is left
+}
+
+void World::stepWorldAllPairs(const FrameInput& input) {
+    input_ = input;
+    updatePass();
+    contactPassAllPairs();
+    dependencyPass();
 }
 
 void World::updatePass() {
@@ -29,17 +37,15 @@ void World::updatePass() {
 }
 
 void World::contactPass() {
-    for (std::size_t e = 0; e < objects.size(); ++e) {
-        for (std::size_t l = e + 1; l < objects.size(); ++l) {
-            // Plain references are enough: nothing leaves the list in this pass, and the
-            // list's own handles keep both alive while a contact appends to it.
-            CObject& earlier = *objects[e];
-            CObject& later = *objects[l];
-            // Most pairs are far apart; the quick look spares them the flag queries
-            // and the contact time.
-            if (!apartThisFrame(later, earlier)) resolveContact(*this, later, earlier);
-        }
-    }
+    broadPhase_.walk(objects, [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
+}
+
+void World::contactPassAllPairs() {
+    walkAllPairs(objects, [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
+}
+
+bool World::takesContacts(const CObject& object) {
+    return object.kind == KIND_SHIP || object.kind == KIND_ROCK;
 }
 
 void World::dependencyPass() {
