@@ -3,319 +3,350 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "physics/contact.h"
 
 namespace {
 
-// A body whose position, velocity or radius is larger than this (or not a number) is a
-// candidate for every pair. Below it, a pair whose boxes are a margin apart has its
-// contact time's rounding many orders of magnitude short of bringing it into the frame.
-constexpr double LARGEST_IN_GRID = 65536;  // world units, or units per frame
-// How much a box is grown beyond the circle's sweep, in world units. Boxes are kept as
-// floats: below 2^18 rounding moves an edge by at most 1/64, well inside the margin.
-constexpr double BOX_MARGIN = 1;
-// A box more than this many times the mean box stands everywhere instead.
-constexpr double WIDEST_OF_MEAN = 4;
-// A box placed anew during the pass may cover this many cells each way; a wider one
-// stands everywhere.
-constexpr std::int32_t WIDEST_LATE_CELLS = 8;
+// A body whose radius plus motion is more than this many times the mean stands aside
+// and is tested against all: it would make every cell crowded.
+constexpr double BIG_OF_MEAN = 16;
+// What a run of bodies to test costs to start, and each body in it, in about the same
+// units: they choose the shape of the grid.
+constexpr double RUN_COST = 8;
+constexpr double BODY_COST = 1;
 // At most this many cells for each body in the grid, and a few for a small world.
-constexpr double CELLS_PER_BODY = 4;
+constexpr double CELLS_PER_BODY = 2;
 constexpr double FEWEST_CELLS = 16;
+// Added to the largest distance at which two bodies may pass the float test, in world
+// units: more than its rounding and the cells' own.
+constexpr double CELL_SLACK = 1;
 
-/// Column (or row) of coordinate v. Rounded subtraction and multiplication never
-/// reverse an order, nor does the clamp, so boxes that meet get cell ranges that meet,
-/// wherever they lie.
-inline std::int32_t cellOf(float v, float origin, float inverse, std::int32_t count) {
-    const float t = (v - origin) * inverse;
-    if (!(t > 0)) return 0;
-    if (t >= count) return count - 1;
-    return static_cast<std::int32_t>(t);
+bool contactTimeInFrame(const CObject& later, const CObject& earlier) {
+    // The pair test's own bounds: an overlap (666) or a miss (999) falls outside, and
+    // so does a time that is not a number.
+    const double t = timeToContact(later, earlier);
+    return t >= 0 && t <= 1;
 }
 
-}  // namespace
-
-inline bool BroadPhase::boxOf(const CObject& body, Box& box) {
-    const double r = std::fabs(body.radius);
+/// The float test's copy of a body; false when one of its numbers is not finite or too
+/// large for it.
+inline bool pointOf(const Body& b, NearPoint& p) {
     // Written so that a NaN fails it too.
-    if (!(std::fabs(body.x) <= LARGEST_IN_GRID && std::fabs(body.y) <= LARGEST_IN_GRID &&
-          std::fabs(body.vx) <= LARGEST_IN_GRID && std::fabs(body.vy) <= LARGEST_IN_GRID && r <= LARGEST_IN_GRID)) {
+    if (!(std::fabs(b.x) <= NEAR_LIMIT && std::fabs(b.y) <= NEAR_LIMIT && std::fabs(b.vx) <= NEAR_LIMIT &&
+          std::fabs(b.vy) <= NEAR_LIMIT && std::fabs(b.radius) <= NEAR_LIMIT)) {
         return false;
     }
-    // The circle from its position to one frame along its velocity. The absolute radius:
-    // the contact time takes the reach from the sum of the two, whatever their signs.
-    const double grow = r + BOX_MARGIN;
-    const double x2 = body.x + body.vx;
-    const double y2 = body.y + body.vy;
-    box.x0 = static_cast<float>(std::min(body.x, x2) - grow);
-    box.x1 = static_cast<float>(std::max(body.x, x2) + grow);
-    box.y0 = static_cast<float>(std::min(body.y, y2) - grow);
-    box.y1 = static_cast<float>(std::max(body.y, y2) + grow);
+    p = NearPoint{static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.radius),
+                  static_cast<float>(std::fabs(b.vx) + std::fabs(b.vy))};
     return true;
 }
 
-inline void BroadPhase::cellsOf(Slot& slot) const {
-    slot.cx0 = cellOf(slot.box.x0, originX_, inverse_, columns_);
-    slot.cx1 = cellOf(slot.box.x1, originX_, inverse_, columns_);
-    slot.cy0 = cellOf(slot.box.y0, originY_, inverse_, rows_);
-    slot.cy1 = cellOf(slot.box.y1, originY_, inverse_, rows_);
+
+}  // namespace
+
+void BroadPhase::start(const std::vector<ObjectRef>& objects) {
+    assert(objects.size() < INT32_MAX && "the contact pass counts objects in 31 bits");
+    objects_ = &objects;
+    odd_.clear();
+    late_.clear();
+    big_.clear();
+    found_.clear();
+    later_.clear();
+    nextFound_ = 0;
+    inPass_ = false;
+    // The copies, and in the same pass what the grid is made from: the bodies' extents
+    // and the bounds of their centres.
+    slots_.resize(objects.size());
+    Slot* const slots = slots_.data();
+    std::size_t n = 0;
+    GridBounds bounds;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const CObject& object = *objects[i];
+        if (!takesContacts_(object)) continue;
+        Slot& slot = slots[n];
+        slot.index = static_cast<std::uint32_t>(i);
+        slot.version = 0;
+        if (pointOf(object, slot.point)) {
+            slot.place = GRID;
+            bounds.add(slot.point);
+        } else {
+            slot.place = ODD;
+            odd_.push_back(static_cast<std::uint32_t>(n));
+        }
+        ++n;
+    }
+    slots_.resize(n);
+    buildGrid(bounds);
+    findAll();
+    std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key() < b.key(); });
+    inPass_ = true;
 }
 
-void BroadPhase::build(const std::vector<ObjectRef>& objects) {
-    const std::size_t n = objects.size();
-    assert(n < UINT32_MAX && "the contact pass counts objects in 32 bits");
-    takers_.clear();
-    everywhere_.clear();
-    // Only the cells that took late placings last frame have a head to clear.
-    for (const LatePlacing& late : late_) lateHead_[late.cell] = -1;
-    late_.clear();
-
-    // A cell as big as the biggest box, so that every box covers at most two cells each
-    // way.
-    slots_.resize(n);
-    double sum = 0;
-    float biggest = 0;
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    std::size_t inGrid = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        Slot& slot = slots_[i];
-        const CObject& body = *objects[i];
-        slot.version = 0;
-        slot.place = NOWHERE;
-        if (!takesContacts_(body)) continue;
-        const std::uint32_t index = static_cast<std::uint32_t>(i);
-        takers_.push_back(index);
-        Box& b = slot.box;
-        if (!boxOf(body, b)) {
-            slot.place = EVERYWHERE;
-            everywhere_.push_back({index, 0});
-            continue;
-        }
-        slot.place = IN_GRID;
-        const float extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
-        sum += extent;
-        biggest = std::max(biggest, extent);
-        x0 = std::min(x0, b.x0);
-        y0 = std::min(y0, b.y0);
-        x1 = std::max(x1, b.x1);
-        y1 = std::max(y1, b.y1);
-        ++inGrid;
+void BroadPhase::addBody(const CObject& object, std::size_t index) {
+    Slot slot{};
+    slot.index = static_cast<std::uint32_t>(index);
+    slot.place = pointOf(object, slot.point) ? LATE : ODD;
+    const std::uint32_t s = static_cast<std::uint32_t>(slots_.size());
+    if (slot.place == LATE) {
+        slot.at = static_cast<std::uint32_t>(late_.append(slot.point, static_cast<std::int32_t>(s)));
+    } else {
+        odd_.push_back(s);
     }
-    // A box far above the mean would make every cell crowded: it stands everywhere
-    // instead, and the grid is made for the others.
-    const float cut = static_cast<float>(WIDEST_OF_MEAN * (inGrid ? sum / static_cast<double>(inGrid) : 0));
-    if (biggest > cut) {
-        biggest = 0;
-        x0 = y0 = INFINITY;
-        x1 = y1 = -INFINITY;
-        inGrid = 0;
-        for (const std::uint32_t i : takers_) {
-            Slot& slot = slots_[i];
-            if (slot.place != IN_GRID) continue;
-            const Box& b = slot.box;
-            const float extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
-            if (extent > cut) {
-                slot.place = EVERYWHERE;
-                everywhere_.push_back({i, 0});
-                continue;
+    slots_.push_back(slot);
+}
+
+void BroadPhase::buildGrid(GridBounds bounds) {
+    const std::size_t n = slots_.size();
+    // A body far bigger than the mean would make every cell crowded: those stand aside,
+    // and the grid is made for the others.
+    const float cut = static_cast<float>(BIG_OF_MEAN * (bounds.count ? bounds.sum / bounds.count : 0));
+    if (bounds.biggest > cut) {
+        bounds = GridBounds{};
+        for (std::size_t s = 0; s < n; ++s) {
+            Slot& slot = slots_[s];
+            if (slot.place != GRID) continue;
+            if (extentOf(slot.point) > cut) {
+                slot.place = BIG;
+                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(s)));
+            } else {
+                bounds.add(slot.point);
             }
-            biggest = std::max(biggest, extent);
-            x0 = std::min(x0, b.x0);
-            y0 = std::min(y0, b.y0);
-            x1 = std::max(x1, b.x1);
-            y1 = std::max(y1, b.y1);
-            ++inGrid;
         }
     }
+    const std::uint32_t inGrid = bounds.count;
+    float x0 = bounds.x0, y0 = bounds.y0, x1 = bounds.x1, y1 = bounds.y1;
     if (inGrid == 0) x0 = y0 = x1 = y1 = 0;
-    double size = std::max(1.0, biggest * (1 + 1.0 / 64));
+    const float biggest = bounds.biggest;
+    biggestInGrid_ = biggest;
 
-    // Bodies far apart would make a grid of mostly empty cells: past the cap the cells grow.
-    const double cap = CELLS_PER_BODY * static_cast<double>(inGrid) + FEWEST_CELLS;
-    double columns = std::floor((double{x1} - x0) / size) + 1;
-    double rows = std::floor((double{y1} - y0) / size) + 1;
+    // The largest distance at which two grid bodies may pass the float test. Where the
+    // bodies are few for the area, one row of columns a quarter of that wide costs least
+    // (one run of bodies to test for each); where they are many, cells half that big in
+    // both directions (three shorter runs).
+    const double reach = 2.0 * biggest + NEAR_MARGIN + CELL_SLACK;
+    const double width = std::max(double{x1} - x0, reach), height = std::max(double{y1} - y0, reach);
+    const double alongRow = RUN_COST + BODY_COST * inGrid * reach / width;
+    const double inCells = 3 * RUN_COST + BODY_COST * inGrid * 3 * reach * reach / (width * height);
+    const bool oneRow = alongRow <= inCells;
+    double columnWidth = reach / (oneRow ? 4 : 2) * (1 + 0x1p-20);
+    double rowHeight = oneRow ? INFINITY : columnWidth;
+    // Past the cap, bodies far apart would make mostly empty cells, and the cells grow.
+    const double cap = CELLS_PER_BODY * inGrid + FEWEST_CELLS;
+    double columns = std::floor((double{x1} - x0) / columnWidth) + 1;
+    double rows = oneRow ? 1 : std::floor((double{y1} - y0) / rowHeight) + 1;
     while (columns * rows > cap) {
-        size *= std::max(1.25, std::sqrt(columns * rows / cap));
-        columns = std::floor((double{x1} - x0) / size) + 1;
-        rows = std::floor((double{y1} - y0) / size) + 1;
+        const double grow = std::max(1.25, std::sqrt(columns * rows / cap));
+        columnWidth *= grow;
+        rowHeight *= grow;
+        columns = std::floor((double{x1} - x0) / columnWidth) + 1;
+        rows = oneRow ? 1 : std::floor((double{y1} - y0) / rowHeight) + 1;
     }
     originX_ = x0;
     originY_ = y0;
-    cellSize_ = size;
-    inverse_ = static_cast<float>(1 / size);
-    columns_ = static_cast<std::int32_t>(columns);
-    rows_ = static_cast<std::int32_t>(rows);
-    const std::int32_t width = columns_;
-    // Past the grid a row and two cells that stay empty, so that the next column and
-    // row of any cell may be named without a test; the last one stands in for a cell
-    // that is not there.
-    const std::int32_t cells = columns_ * rows_ + width + 2;
-    emptyCell_ = cells - 1;
-    if (lateHead_.size() < static_cast<std::size_t>(cells)) lateHead_.resize(static_cast<std::size_t>(cells), -1);
+    columnsPerUnit_ = 1 / columnWidth;
+    rowsPerUnit_ = 1 / rowHeight;  // 0 for one row
+    columns_ = static_cast<std::int64_t>(columns);
+    rows_ = static_cast<std::int64_t>(rows);
+    reachColumns_ = static_cast<std::int64_t>(std::ceil(reach * columnsPerUnit_));
+    reachRows_ = static_cast<std::int64_t>(std::ceil(reach * rowsPerUnit_));
 
-    // Count, sum up to where each cell ends, then fill from the back in reverse list
-    // order: each cell's entries come in list order, and its end has moved to its start.
-    // Each box covers one to four cells, counted without a branch. Locals, as stores
-    // through the arrays could otherwise alias the members.
-    cellStart_.assign(static_cast<std::size_t>(cells) + 1, 0);
+    // Counting sort by cell: count into the next cell's start, sum up, fill with the
+    // starts as cursors, and the cursors end where the next cell starts.
+    const std::size_t cells = static_cast<std::size_t>(columns_ * rows_);
+    cellStart_.assign(cells + 1, 0);
     std::uint32_t* start = cellStart_.data();
-    for (const std::uint32_t i : takers_) {
-        Slot& slot = slots_[i];
-        if (slot.place != IN_GRID) continue;
-        cellsOf(slot);
-        const std::int32_t right = slot.cx1 - slot.cx0, up = slot.cy1 - slot.cy0;
-        if (right > 1 || up > 1) {  // only where rounding has the last word
-            slot.place = EVERYWHERE;
-            everywhere_.push_back({i, 0});
-            continue;
-        }
-        const std::int32_t c = slot.cy0 * width + slot.cx0;
-        start[c] += 1;
-        start[c + 1] += right;
-        start[c + width] += up;
-        start[c + width + 1] += right & up;
+    const std::int64_t lastColumn = columns_ - 1, lastRow = rows_ - 1;
+    for (Slot& slot : slots_) {
+        if (slot.place != GRID) continue;
+        // Centres lie within the bounds, so the cells are never below 0.
+        const std::int64_t cx = std::min(columnOf(slot.point.x), lastColumn);
+        const std::int64_t cy = std::min(rowOf(slot.point.y), lastRow);
+        slot.at = static_cast<std::uint32_t>(cy * columns_ + cx);
+        ++start[slot.at + 1];
     }
-    for (std::int32_t c = 1; c < cells; ++c) start[c] += start[c - 1];
-    start[cells] = start[cells - 1];
-    const std::uint32_t spare = start[cells];
-    cellEntries_.resize(spare + 1);
-    CellEntry* entries = cellEntries_.data();
-    for (auto t = takers_.rbegin(); t != takers_.rend(); ++t) {
-        const Slot& slot = slots_[*t];
-        if (slot.place != IN_GRID) continue;
-        const CellEntry entry{*t, slot.box};
-        const std::uint32_t right = static_cast<std::uint32_t>(slot.cx1 - slot.cx0);
-        const std::uint32_t up = static_cast<std::uint32_t>(slot.cy1 - slot.cy0);
-        const std::int32_t c = slot.cy0 * width + slot.cx0;
-        entries[--start[c]] = entry;
-        start[c + 1] -= right;
-        entries[right ? start[c + 1] : spare] = entry;
-        start[c + width] -= up;
-        entries[up ? start[c + width] : spare] = entry;
-        start[c + width + 1] -= right & up;
-        entries[right & up ? start[c + width + 1] : spare] = entry;
+    for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
+    grid_.resize(inGrid);
+    for (std::size_t s = 0; s < n; ++s) {
+        Slot& slot = slots_[s];
+        if (slot.place != GRID) continue;
+        slot.at = start[slot.at]++;
+        grid_.set(slot.at, slot.point, static_cast<std::int32_t>(s));
     }
-    marks_.assign((n + 63) / 64, 0);
+    for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
+    start[0] = 0;
 }
 
-void BroadPhase::place(std::uint32_t i, const CObject& body) {
-    Slot& slot = slots_[i];
-    if (slot.version == 0 && slot.place == IN_GRID) {
-        // Its entries from the build no longer count: an empty box meets nothing.
-        for (std::int32_t cy = slot.cy0; cy <= slot.cy1; ++cy) {
-            for (std::int32_t cx = slot.cx0; cx <= slot.cx1; ++cx) {
-                const std::int32_t c = cy * columns_ + cx;
-                CellEntry* begin = cellEntries_.data() + cellStart_[c];
-                CellEntry* end = cellEntries_.data() + cellStart_[c + 1];
-                CellEntry* entry = std::lower_bound(begin, end, i, [](const CellEntry& a, std::uint32_t b) {
-                    return a.body < b;
-                });
-                assert(entry != end && entry->body == i);
-                entry->box = Box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+std::int64_t BroadPhase::columnOf(float x) const { return cellOf((double{x} - originX_) * columnsPerUnit_); }
+
+std::int64_t BroadPhase::rowOf(float y) const { return cellOf((double{y} - originY_) * rowsPerUnit_); }
+
+std::int64_t BroadPhase::cellOf(double u) {
+    // Bodies in the float test are within a few times NEAR_LIMIT of the origin, and a
+    // cell is at least half a unit: far inside the range of the integer.
+    const std::int64_t t = static_cast<std::int64_t>(u);
+    return t - (u < static_cast<double>(t));
+}
+
+void BroadPhase::findAll() {
+    // Each pair once: a body meets those after it in its own row of cells and those in
+    // the rows below, within the reach.
+    const std::int64_t kx = reachColumns_, ky = reachRows_;
+    const std::uint32_t* start = cellStart_.data();
+    near_.resize(slots_.size() + NearSet::LANES * (ky + 2));
+    std::int32_t* const near = near_.data();
+    auto considerAll = [this, near](std::uint32_t at, std::size_t count) {
+        if (count == 0) return;
+        const std::uint32_t q = static_cast<std::uint32_t>(grid_.slot(at));
+        for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near[i]));
+    };
+    if (rows_ == 1) {
+        // One row: the run from each body to the end of the last column within reach.
+        for (std::int64_t cx = 0; cx < columns_; ++cx) {
+            const std::uint32_t end = start[std::min(cx + kx, columns_ - 1) + 1];
+            for (std::uint32_t at = start[cx]; at < start[cx + 1]; ++at) {
+                considerAll(at, grid_.scan(grid_.point(at), at + 1, end, near));
+            }
+        }
+    } else {
+        for (std::int64_t cy = 0; cy < rows_; ++cy) {
+            const std::int64_t bottom = std::min(cy + ky, rows_ - 1);
+            for (std::int64_t cx = 0; cx < columns_; ++cx) {
+                const std::int64_t c = cy * columns_ + cx;
+                if (start[c] == start[c + 1]) continue;
+                const std::int64_t left = std::max<std::int64_t>(cx - kx, 0);
+                const std::int64_t right = std::min(cx + kx, columns_ - 1);
+                for (std::uint32_t at = start[c]; at < start[c + 1]; ++at) {
+                    const NearPoint p = grid_.point(at);
+                    std::size_t count = grid_.scan(p, at + 1, start[cy * columns_ + right + 1], near);
+                    for (std::int64_t r = cy + 1; r <= bottom; ++r) {
+                        count += grid_.scan(p, start[r * columns_ + left], start[r * columns_ + right + 1], near + count);
+                    }
+                    considerAll(at, count);
+                }
             }
         }
     }
-    ++slot.version;  // late placings and everywhere entries of older versions no longer count
-    bool fits = boxOf(body, slot.box);
-    if (fits) {
-        cellsOf(slot);
-        fits = slot.cx1 - slot.cx0 < WIDEST_LATE_CELLS && slot.cy1 - slot.cy0 < WIDEST_LATE_CELLS;
+    for (std::size_t b = 0; b < big_.size(); ++b) {
+        const std::uint32_t q = static_cast<std::uint32_t>(big_.slot(b));
+        std::size_t count = grid_.scan(slots_[q].point, 0, grid_.size(), near);
+        count += big_.scan(slots_[q].point, b + 1, big_.size(), near + count);
+        for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near[i]));
     }
-    if (!fits) {
-        slot.place = EVERYWHERE;
-        everywhere_.push_back({i, slot.version});
+    const std::uint32_t n = static_cast<std::uint32_t>(slots_.size());
+    for (const std::uint32_t o : odd_) {
+        for (std::uint32_t s = 0; s < n; ++s) {
+            if (s == o || (slots_[s].place == ODD && s < o)) continue;
+            consider(o, s);
+        }
+    }
+}
+
+void BroadPhase::consider(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t earlier = std::min(a, b), later = std::max(a, b);
+    const std::vector<ObjectRef>& objects = *objects_;
+    if (!contactTimeInFrame(*objects[slots_[later].index], *objects[slots_[earlier].index])) return;
+    const Contact c{earlier, later, slots_[earlier].version, slots_[later].version};
+    if (!inPass_) {
+        found_.push_back(c);
         return;
     }
-    slot.place = IN_GRID;
-    for (std::int32_t cy = slot.cy0; cy <= slot.cy1; ++cy) {
-        for (std::int32_t cx = slot.cx0; cx <= slot.cx1; ++cx) {
-            const std::int32_t c = cy * columns_ + cx;
-            late_.push_back({i, slot.version, lateHead_[c], c});
-            lateHead_[c] = static_cast<std::int32_t>(late_.size() - 1);
+    later_.push_back(c);
+    std::push_heap(later_.begin(), later_.end(), [](const Contact& x, const Contact& y) { return x.key() > y.key(); });
+}
+
+bool BroadPhase::next(Contact& c) {
+    for (;;) {
+        if (nextFound_ < found_.size() && (later_.empty() || found_[nextFound_].key() <= later_.front().key())) {
+            c = found_[nextFound_++];
+        } else if (!later_.empty()) {
+            std::pop_heap(later_.begin(), later_.end(), [](const Contact& x, const Contact& y) { return x.key() > y.key(); });
+            c = later_.back();
+            later_.pop_back();
+        } else {
+            return false;
         }
+        // A contact found before one of its bodies took part in another is stale: the
+        // body was tested again from its new state.
+        if (slots_[c.earlier].version == c.earlierVersion && slots_[c.later].version == c.laterVersion) return true;
     }
 }
 
-bool BroadPhase::placeAppended(const std::vector<ObjectRef>& objects, std::size_t first) {
-    bool any = false;
-    slots_.resize(objects.size());
-    marks_.resize((objects.size() + 63) / 64, 0);
-    for (std::size_t i = first; i < objects.size(); ++i) {
-        Slot& slot = slots_[i];
-        slot.version = 0;
-        slot.place = NOWHERE;
-        if (!takesContacts_(*objects[i])) continue;
-        takers_.push_back(static_cast<std::uint32_t>(i));
-        place(static_cast<std::uint32_t>(i), *objects[i]);
-        any = true;
+void BroadPhase::afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::size_t count) {
+    objects_ = &objects;
+    const std::uint32_t firstNew = static_cast<std::uint32_t>(slots_.size());
+    for (std::size_t i = count; i < objects.size(); ++i) {
+        if (takesContacts_(*objects[i])) addBody(*objects[i], i);
     }
-    return any;
+    ++slots_[c.earlier].version;
+    ++slots_[c.later].version;
+    replace(c.earlier);
+    replace(c.later);
+    // What the walk over every pair has left to do with them: the earlier body with
+    // those after the one it just met, the later one with all after the earlier, each
+    // newcomer with all from the earlier on.
+    findFor(c.earlier, c.later, INT64_MAX);
+    findFor(c.later, c.earlier, INT64_MAX);
+    for (std::uint32_t s = firstNew; s < slots_.size(); ++s) {
+        findFor(s, static_cast<std::int64_t>(c.earlier) - 1, s);
+    }
 }
 
-void BroadPhase::look(std::int32_t c, const Box& box, std::uint32_t after) {
-    // Marks in a bit per list index, read back in list order: a body that shares several
-    // cells with the one walked is marked several times, which costs less than asking.
-    std::uint64_t* marks = marks_.data();
-    std::uint32_t highest = highest_;
-    const CellEntry* begin = cellEntries_.data() + cellStart_[c];
-    const CellEntry* entry = cellEntries_.data() + cellStart_[c + 1];
-    // The entries run in list order: from the last back to the first at or before after.
-    while (entry != begin) {
-        --entry;
-        if (entry->body <= after) break;
-        const bool hit = box.meets(entry->box);
-        marks[entry->body >> 6] |= std::uint64_t{hit} << (entry->body & 63);
-        highest = hit && entry->body > highest ? entry->body : highest;
-    }
-    if (!late_.empty()) {
-        for (std::int32_t p = lateHead_[c]; p >= 0; p = late_[p].next) {
-            const LatePlacing& late = late_[p];
-            const Slot& other = slots_[late.body];
-            const bool hit = late.body > after && other.version == late.version && box.meets(other.box);
-            marks[late.body >> 6] |= std::uint64_t{hit} << (late.body & 63);
-            highest = hit && late.body > highest ? late.body : highest;
+void BroadPhase::replace(std::uint32_t q) {
+    Slot& slot = slots_[q];
+    if (slot.place == GRID) grid_.remove(slot.at);
+    if (slot.place == BIG) big_.remove(slot.at);
+    NearPoint p{};
+    if (pointOf(*(*objects_)[slot.index], p)) {
+        if (slot.place == LATE) {
+            late_.set(slot.at, p, static_cast<std::int32_t>(q));
+        } else {
+            slot.at = static_cast<std::uint32_t>(late_.append(p, static_cast<std::int32_t>(q)));
         }
-    }
-    highest_ = highest;
-}
-
-void BroadPhase::gather(std::uint32_t e, std::uint32_t after) {
-    candidates_.clear();
-    const Slot& me = slots_[e];
-    if (me.place == EVERYWHERE) {
-        for (auto t = std::upper_bound(takers_.begin(), takers_.end(), after); t != takers_.end(); ++t) {
-            candidates_.push_back(*t);
-        }
-        return;
-    }
-    highest_ = after;
-    const Box box = me.box;
-    const std::int32_t width = columns_;
-    if (me.cx1 - me.cx0 <= 1 && me.cy1 - me.cy0 <= 1) {
-        // Every box the grid was built with: always four looks, the missing cells empty.
-        const std::int32_t c = me.cy0 * width + me.cx0;
-        const bool right = me.cx1 > me.cx0, up = me.cy1 > me.cy0;
-        look(c, box, after);
-        look(right ? c + 1 : emptyCell_, box, after);
-        look(up ? c + width : emptyCell_, box, after);
-        look(right && up ? c + width + 1 : emptyCell_, box, after);
+        slot.place = LATE;
     } else {
-        const std::int32_t cx0 = me.cx0, cx1 = me.cx1, cy0 = me.cy0, cy1 = me.cy1;
-        for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
-            for (std::int32_t cx = cx0; cx <= cx1; ++cx) look(cy * width + cx, box, after);
+        if (slot.place == LATE) late_.remove(slot.at);
+        if (std::find(odd_.begin(), odd_.end(), q) == odd_.end()) odd_.push_back(q);
+        slot.place = ODD;
+    }
+    slot.point = p;
+}
+
+void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper) {
+    auto take = [this, q, lower, upper](std::int32_t s) {
+        if (s > lower && s < upper && static_cast<std::uint32_t>(s) != q) consider(q, static_cast<std::uint32_t>(s));
+    };
+    const std::uint32_t n = static_cast<std::uint32_t>(slots_.size());
+    if (slots_[q].place == ODD) {
+        for (std::uint32_t s = 0; s < n; ++s) take(static_cast<std::int32_t>(s));
+        return;
+    }
+    // Room for every body once, and the last group of each run.
+    const NearPoint p = slots_[q].point;
+    auto scanAll = [this, &p, &take](const NearSet& set, std::size_t begin, std::size_t end) {
+        near_.resize(end - begin + NearSet::LANES);
+        const std::size_t count = set.scan(p, begin, end, near_.data());
+        for (std::size_t i = 0; i < count; ++i) take(near_[i]);
+    };
+    if (grid_.size() > 0) {
+        // The grid as it was built: its bodies reach at most biggestInGrid_.
+        const double reach = double{extentOf(p)} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
+        const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * columnsPerUnit_));
+        const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * rowsPerUnit_));
+        const std::int64_t cx = columnOf(p.x), cy = rowOf(p.y);
+        const std::int64_t left = std::max<std::int64_t>(cx - kx, 0), right = std::min(cx + kx, columns_ - 1);
+        const std::int64_t top = std::max<std::int64_t>(cy - ky, 0), bottom = std::min(cy + ky, rows_ - 1);
+        if (left <= right) {
+            for (std::int64_t r = top; r <= bottom; ++r) {
+                scanAll(grid_, cellStart_[r * columns_ + left], cellStart_[r * columns_ + right + 1]);
+            }
         }
     }
-    for (const Everywhere& entry : everywhere_) {
-        const bool hit = entry.body > after && slots_[entry.body].version == entry.version;
-        marks_[entry.body >> 6] |= std::uint64_t{hit} << (entry.body & 63);
-        highest_ = hit && entry.body > highest_ ? entry.body : highest_;
-    }
-    if (highest_ == after) return;
-    for (std::uint32_t w = (after + 1) >> 6; w <= highest_ >> 6; ++w) {
-        std::uint64_t bits = marks_[w];
-        marks_[w] = 0;
-        while (bits != 0) {
-            candidates_.push_back(w * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits)));
-            bits &= bits - 1;
-        }
+    scanAll(big_, 0, big_.size());
+    scanAll(late_, 0, late_.size());
+    for (const std::uint32_t o : odd_) {
+        if (slots_[o].place == ODD) take(static_cast<std::int32_t>(o));
     }
 }

@@ -1,174 +1,160 @@
 #pragma once
-// The contact pass's broad phase: a uniform grid over the boxes that the bodies sweep in
-// one frame, from which each body in list order gathers the later bodies its pair test
-// could act on. The pairs reach the pair test in the order of a walk over every pair,
-// and a pair left out is one the pair test would leave alone, so every frame comes out
-// as that walk gives it, bit for bit, only sooner.
+// The contact pass's broad phase: it finds, before the pass and in bulk, the pairs whose
+// contact time lies within this frame, and hands the pair test exactly those, in the
+// order of a walk over every pair. A pair left out is one the pair test would leave
+// alone (its flags only answer, and it acts only on a contact time in [0, 1]), so every
+// frame comes out as that walk gives it, bit for bit, only sooner.
 //
-// A cell is as big as the biggest box, so every box covers one to four cells. A body
-// that a contact has moved or turned is placed anew at once; one whose numbers are not
-// finite or too large for the grid's arithmetic, or whose box is far bigger than the
-// others, stands everywhere: a candidate for every pair.
+// How: the ships and rocks are copied into flat arrays sorted by the cell of a uniform
+// grid that holds their centres, and each body is tested against the bodies of the
+// cells near it that come after it in that order, four at a time (near_filter.h); the
+// few pairs the test lets through get their contact time, from copies of the bodies,
+// and those in [0, 1] are sorted into list order. A contact changes the two bodies it
+// resolves and may append new ones: those are copied and tested again at once against
+// everything, and the contacts found for them before are dropped. Bodies whose numbers
+// are not finite or too large for the floats, and bodies far bigger than the others,
+// are tested against every body.
 //
-// It reads nothing of a body but its position, velocity and radius, and asks of each
-// object only whether it may take contacts at all.
+// It reads nothing of an object but its position, velocity and radius, and asks of
+// each only whether it may take contacts at all.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-#include "physics/contact.h"
 #include "world/all_pairs_walk.h"
+#include "world/near_filter.h"
 #include "world/object.h"
 
 class BroadPhase {
 public:
-    /// True for an object that may take contacts; every other one answers 0 to every other object.
+    /// True for an object that may take contacts; every other one answers 0 to every
+    /// object, and every object answers 0 to it.
     using TakesContacts = bool (*)(const CObject&);
 
-    /// Below this many objects every pair is walked, as walkAllPairs() does: a grid
+    /// Below this many objects every pair is walked, as walkAllPairs() does: the sorting
     /// would cost more than it saves.
     static constexpr std::size_t DIRECT_BELOW = 32;
 
-    /// directBelow: 0 puts even a world of two bodies in the grid (the tests do, to reach it).
+    /// directBelow: 0 sorts even a world of two bodies (the tests do, to reach it).
     explicit BroadPhase(TakesContacts takesContacts, std::size_t directBelow = DIRECT_BELOW)
         : takesContacts_(takesContacts), directBelow_(directBelow) {}
 
-    /// The contact pass over objects: for each object E in list order, and for each later
-    /// L that may touch it this frame, in list order, apartThisFrame(L, E) and unless that
-    /// rules the pair out resolve(L, E). resolve may change the two bodies it is given and
-    /// append objects to the list, which then take part in the walk; it must change no
-    /// other object's position, velocity or radius, and remove nothing.
+    /// The contact pass over objects: resolve(L, E) for every pair, E before L in the
+    /// list, whose contact time lies in [0, 1] when the walk over every pair would reach
+    /// it, in that walk's order. resolve may change the two bodies it is given and
+    /// append objects to the list, which then take part; it must change no other
+    /// object's position, velocity or radius, and remove nothing.
     template <class Resolve>
     void walk(std::vector<ObjectRef>& objects, Resolve&& resolve) {
         if (objects.size() < directBelow_) {
             walkAllPairs(objects, resolve);
-        } else {
-            walkGrid(objects, resolve);
+            return;
+        }
+        start(objects);
+        Contact c;
+        while (next(c)) {
+            const std::size_t count = objects.size();
+            resolve(*objects[slots_[c.later].index], *objects[slots_[c.earlier].index]);
+            afterContact(objects, c, count);
         }
     }
 
 private:
-    /// Where a body stands in the grid.
+    /// Where a body is tested from.
     enum Place : std::uint8_t {
-        NOWHERE,     ///< takes no contacts
-        IN_GRID,     ///< in the cells its box covers
-        EVERYWHERE,  ///< box too big for the grid, or numbers not finite: a candidate for every pair
+        GRID,  ///< in the sorted arrays
+        BIG,   ///< too big for the grid: among the big bodies, tested against all
+        LATE,  ///< changed or added during the pass: among the late bodies
+        ODD,   ///< numbers the float test cannot take: its contact time with every body
     };
 
-    /// A box in world units, as floats.
-    struct Box {
-        float x0, y0, x1, y1;
-        bool meets(const Box& o) const { return (o.x0 <= x1) & (x0 <= o.x1) & (o.y0 <= y1) & (y0 <= o.y1); }
+    /// A pair of bodies (slots, the earlier first) whose contact time was in [0, 1]
+    /// while both bodies had the versions noted.
+    struct Contact {
+        std::uint32_t earlier, later;
+        std::uint32_t earlierVersion, laterVersion;
+        std::uint64_t key() const { return std::uint64_t{earlier} << 32 | later; }
     };
 
-    /// A body's box this frame and the cells it covers.
+    /// A body that takes contacts, in list order.
     struct Slot {
-        Box box;
-        std::int32_t cx0, cy0, cx1, cy1;  ///< cell columns and rows, inclusive
-        std::uint32_t version;            ///< 0 while the body stands where the grid was built; +1 for each new placing
+        NearPoint point;        ///< as the float test reads it
+        std::uint32_t index;    ///< where it is in the list
+        std::uint32_t version;  ///< +1 for each contact it takes part in
+        std::uint32_t at;       ///< its cell while the grid is built; then its place in its set
         Place place;
     };
 
-    /// A body in a cell as the grid was built, with its box, so that a look at the cell
-    /// reads nothing else.
-    struct CellEntry {
-        std::uint32_t body;
-        Box box;  ///< emptied once the body has been placed anew
-    };
+    /// Copies the bodies, sorts them into the grid and finds the pass's first contacts.
+    void start(const std::vector<ObjectRef>& objects);
+    /// The next contact in the walk's order whose bodies are still as they were found;
+    /// false when there is none.
+    bool next(Contact& c);
+    /// After c was resolved: copies its two bodies and any newcomers anew and tests
+    /// them again against everything.
+    void afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::size_t count);
 
-    /// A placing after the grid was built: one entry per cell, chained from the cell.
-    struct LatePlacing {
-        std::uint32_t body, version;
-        std::int32_t next;  ///< the cell's next late placing, or -1
-        std::int32_t cell;
-    };
-
-    /// A body placed everywhere, with the version of that placing.
-    struct Everywhere {
-        std::uint32_t body, version;
-    };
-
-    /// What a body's box is made of, kept to see whether a contact changed it.
-    struct Shape {
-        double x, y, vx, vy, radius;
-        explicit Shape(const CObject& body)
-            : x(body.x), y(body.y), vx(body.vx), vy(body.vy), radius(body.radius) {}
-        /// Bit for bit, so that a NaN that stays a NaN counts as unchanged.
-        bool sameAs(const CObject& body) const {
-            const Shape now(body);
-            return std::memcmp(this, &now, sizeof now) == 0;
+    /// A new slot for object, which is at index in the list.
+    void addBody(const CObject& object, std::size_t index);
+    /// What the grid is made from: the number of bodies, their extents and the bounds of
+    /// their centres.
+    struct GridBounds {
+        std::uint32_t count = 0;
+        double sum = 0;
+        float biggest = 0;
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        void add(const NearPoint& p) {
+            const float extent = extentOf(p);
+            ++count;
+            sum += extent;
+            biggest = std::max(biggest, extent);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
         }
     };
 
-    /// walk() through the grid.
-    template <class Resolve>
-    void walkGrid(std::vector<ObjectRef>& objects, Resolve&& resolve);
-    /// Sorts the bodies into the grid.
-    void build(const std::vector<ObjectRef>& objects);
-    /// The box of a body and whether it may stand in the grid at all (finite, not huge).
-    static bool boxOf(const CObject& body, Box& box);
-    /// The cells of slot's box.
-    void cellsOf(Slot& slot) const;
-    /// Puts body i into the grid (or everywhere) anew, from its present box.
-    void place(std::uint32_t i, const CObject& body);
-    /// Gives every object appended from index first on its slot, placing those that take
-    /// contacts; true when one of them does.
-    bool placeAppended(const std::vector<ObjectRef>& objects, std::size_t first);
-    /// The bodies after index after whose boxes meet body e's, in list order, into candidates_.
-    void gather(std::uint32_t e, std::uint32_t after);
-    /// Marks, among cell c's entries, those after index after whose boxes meet box.
-    void look(std::int32_t c, const Box& box, std::uint32_t after);
+    /// Sorts the bodies that the float test takes into the grid, the big ones aside.
+    void buildGrid(GridBounds bounds);
+    /// Every pair at the start of the pass.
+    void findAll();
+    /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
+    /// present copy; the grid as it was built, the big, late and odd bodies.
+    void findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper);
+    /// Notes a contact when the contact time of slots a and b lies in [0, 1].
+    void consider(std::uint32_t a, std::uint32_t b);
+    /// Copies slot q's body anew, takes it out of where it stood and puts it among the
+    /// late or odd bodies.
+    void replace(std::uint32_t q);
+
+    /// Grid column of x and row of y, unbounded: may lie outside the grid.
+    std::int64_t columnOf(float x) const;
+    std::int64_t rowOf(float y) const;
+    /// u rounded down.
+    static std::int64_t cellOf(double u);
 
     TakesContacts takesContacts_;
     std::size_t directBelow_;
+    const std::vector<ObjectRef>* objects_ = nullptr;  // the list walked
 
     // Kept from frame to frame so that a frame allocates nothing once they have grown.
-    std::vector<Slot> slots_;                // by list index
-    std::vector<std::uint32_t> takers_;      // list indices of the bodies that take contacts, in order
-    std::vector<std::uint32_t> cellStart_;   // cell c's entries are cellEntries_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<CellEntry> cellEntries_;     // in list order within a cell, and one spare at the end
-    std::vector<std::int32_t> lateHead_;     // first late placing of each cell, or -1; at least as many as cells
-    std::vector<LatePlacing> late_;
-    std::vector<Everywhere> everywhere_;
-    std::vector<std::uint64_t> marks_;       // one bit per list index, clear between gatherings
-    std::uint32_t highest_ = 0;              // the highest index marked in the gathering under way
-    std::vector<std::uint32_t> candidates_;  // what gather() found
+    std::vector<Slot> slots_;
+    NearSet grid_, big_, late_;
+    std::vector<std::uint32_t> cellStart_;  // cell c's bodies are grid_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<std::uint32_t> odd_;        // slots that are or were odd
+    std::vector<std::int32_t> near_;        // what a scan lets through
 
-    float originX_ = 0, originY_ = 0;  // world units
-    double cellSize_ = 1;              // world units
-    float inverse_ = 1;                // about 1 / cellSize_
-    std::int32_t columns_ = 1, rows_ = 1;
-    std::int32_t emptyCell_ = 0;       // a cell past the grid that never holds anything
+    std::vector<Contact> found_;  // the first contacts, in the walk's order
+    std::size_t nextFound_ = 0;
+    std::vector<Contact> later_;  // contacts found during the pass, a heap by key
+    bool inPass_ = false;         // false while the first contacts are found
+
+    double originX_ = 0, originY_ = 0;        // world units
+    double columnsPerUnit_ = 1, rowsPerUnit_ = 1;  // 1 / cell size; rows: 0 for a single row
+    std::int64_t columns_ = 1, rows_ = 1;
+    std::int64_t reachColumns_ = 1, reachRows_ = 1;  // cells each way within which grid bodies may touch
+    float biggestInGrid_ = 0;           // the largest radius plus motion in the grid
 };
-
-template <class Resolve>
-void BroadPhase::walkGrid(std::vector<ObjectRef>& objects, Resolve&& resolve) {
-    build(objects);
-    // Both walks look up the end afresh: objects appended on the way take part.
-    for (std::size_t e = 0; e < objects.size(); ++e) {
-        if (slots_[e].place == NOWHERE) continue;
-        gather(static_cast<std::uint32_t>(e), static_cast<std::uint32_t>(e));
-        for (std::size_t k = 0; k < candidates_.size();) {
-            const std::uint32_t l = candidates_[k++];
-            // Plain references are enough: nothing leaves the list in this pass, and the
-            // list's own handles keep both alive while a contact appends to it.
-            CObject& earlier = *objects[e];
-            CObject& later = *objects[l];
-            if (apartThisFrame(later, earlier)) continue;
-            const Shape laterBefore(later), earlierBefore(earlier);
-            const std::size_t count = objects.size();
-            resolve(later, earlier);
-            const bool earlierMoved = !earlierBefore.sameAs(earlier);
-            if (!laterBefore.sameAs(later)) place(l, later);
-            if (earlierMoved) place(static_cast<std::uint32_t>(e), earlier);
-            const bool joined = objects.size() > count && placeAppended(objects, count);
-            // E's remaining partners, from its new box and with any newcomer: only those
-            // after the one just resolved, as the walk over every pair would go on.
-            if (earlierMoved || joined) {
-                gather(static_cast<std::uint32_t>(e), l);
-                k = 0;
-            }
-        }
-    }
-}

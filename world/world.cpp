@@ -26,9 +26,9 @@ void World::stepWorldAllPairs(const FrameInput& input) {
 
 void World::updatePass() {
     for (std::size_t i = 0; i < objects.size();) {
-        ObjectRef object = objects[i];  // kept alive while update() may append
-        if (object->update(*this)) {
-            object.reset();
+        // A plain reference is enough: nothing leaves the list during an update, and the
+        // list's own handle keeps the object alive while update() appends to it.
+        if (objects[i]->update(*this)) {
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
