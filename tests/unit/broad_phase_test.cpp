@@ -102,6 +102,9 @@ public:
         spread_ = spreads[count > 120 ? 2 + pick(3) : pick(5)];
         centreX_ = chance(0.03) ? 1e8 : uniform(0, 640);
         centreY_ = chance(0.03) ? -1e8 : uniform(0, 480);
+        // Now and then a few huge bodies come first, each touching the one before: far
+        // bigger than the rest, they are tested against every body, and against each other.
+        huge_ = chance(0.08) ? 2 + pick(3) : 0;
         for (int i = 0; i < count; ++i) theWorld.addObject(makeBody());
     }
 
@@ -140,7 +143,8 @@ private:
 
     CObject* makeBody() {
         CObject* body = nullptr;
-        const int kind = pick(20);
+        const bool huge = huge_ > 0;
+        const int kind = huge ? 0 : pick(20);
         if (kind < 7) {
             Rock* rock = splitRock(nullptr);
             // Above 16 a rock may shed a fragment in a contact; low integrity makes it likely.
@@ -172,7 +176,11 @@ private:
         body->radius = radius(body->radius);
         body->spin = uniform(-0.1, 0.1);
         const CObject* last = theWorld.objects.empty() ? nullptr : theWorld.objects.back().get();
-        if (last && chance(0.15)) {
+        if (huge) {
+            --huge_;
+            body->radius = uniform(500, 2500);
+        }
+        if (last && (chance(0.15) || huge)) {
             // Touching the last one exactly, at rest or closing slowly along x.
             body->x = last->x + (last->radius + body->radius);
             body->y = last->y;
@@ -188,6 +196,7 @@ private:
 
     std::mt19937_64 rng_;
     double spread_ = 0, centreX_ = 0, centreY_ = 0;
+    int huge_ = 0;  // huge bodies still to make
 };
 
 struct PassResult {
