@@ -122,17 +122,17 @@ void BroadPhase::buildGrid(GridBounds bounds) {
     const float biggest = bounds.biggest;
     biggestInGrid_ = biggest;
 
-    // The largest distance at which two grid bodies may pass the float test. Where the
-    // bodies are few for the area, one row of columns a quarter of that wide costs least
-    // (one run of bodies to test for each); where they are many, cells half that big in
-    // both directions (three shorter runs).
+    // The largest distance at which two grid bodies may pass the float test, and columns
+    // a quarter of that wide. Where the bodies are few for the area, one row costs least
+    // (one run of bodies to test for each); where they are many, rows as high as that
+    // distance (two shorter runs: the body's own row and the next).
     const double reach = 2.0 * biggest + NEAR_MARGIN + CELL_SLACK;
     const double width = std::max(double{x1} - x0, reach), height = std::max(double{y1} - y0, reach);
     const double alongRow = RUN_COST + BODY_COST * inGrid * reach / width;
-    const double inCells = 3 * RUN_COST + BODY_COST * inGrid * 3 * reach * reach / (width * height);
-    const bool oneRow = alongRow <= inCells;
-    double columnWidth = reach / (oneRow ? 4 : 2) * (1 + 0x1p-20);
-    double rowHeight = oneRow ? INFINITY : columnWidth;
+    const double inRows = 2 * RUN_COST + BODY_COST * inGrid * 3 * reach * reach / (width * height);
+    const bool oneRow = alongRow <= inRows;
+    double columnWidth = reach / 4 * (1 + 0x1p-20);
+    double rowHeight = oneRow ? INFINITY : reach * (1 + 0x1p-20);
     // Past the cap, bodies far apart would make mostly empty cells, and the cells grow.
     const double cap = CELLS_PER_BODY * inGrid + FEWEST_CELLS;
     double columns = std::floor((double{x1} - x0) / columnWidth) + 1;
@@ -158,22 +158,19 @@ void BroadPhase::buildGrid(GridBounds bounds) {
     const std::size_t cells = static_cast<std::size_t>(columns_ * rows_);
     cellStart_.assign(cells + 1, 0);
     std::uint32_t* start = cellStart_.data();
-    const std::int64_t lastColumn = columns_ - 1, lastRow = rows_ - 1;
     for (Slot& slot : slots_) {
         if (slot.place != GRID) continue;
-        // Centres lie within the bounds, so the cells are never below 0.
-        const std::int64_t cx = std::min(columnOf(slot.point.x), lastColumn);
-        const std::int64_t cy = std::min(rowOf(slot.point.y), lastRow);
-        slot.at = static_cast<std::uint32_t>(cy * columns_ + cx);
+        slot.at = cellIndexOf(slot.point);
         ++start[slot.at + 1];
     }
     for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
     grid_.resize(inGrid);
+    const NearSet::Columns arrays = grid_.columns();
     for (std::size_t s = 0; s < n; ++s) {
         Slot& slot = slots_[s];
         if (slot.place != GRID) continue;
         slot.at = start[slot.at]++;
-        grid_.set(slot.at, slot.point, static_cast<std::int32_t>(s));
+        arrays.set(slot.at, slot.point, static_cast<std::int32_t>(s));
     }
     for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
     start[0] = 0;
@@ -185,50 +182,103 @@ std::int64_t BroadPhase::rowOf(float y) const { return cellOf((double{y} - origi
 
 std::int64_t BroadPhase::cellOf(double u) {
     // Bodies in the float test are within a few times NEAR_LIMIT of the origin, and a
-    // cell is at least half a unit: far inside the range of the integer.
-    const std::int64_t t = static_cast<std::int64_t>(u);
-    return t - (u < static_cast<double>(t));
+    // cell is at least a sixteenth of a unit: far inside the range of the integer. Cut
+    // towards 0 rather than rounded down: below the grid's first cell that can only
+    // move a body one cell towards the grid, so a look around it takes in more, never
+    // less, and held to the grid it comes to the same.
+    return static_cast<std::int64_t>(u);
 }
 
-void BroadPhase::findAll() {
-    // Each pair once: a body meets those after it in its own row of cells and those in
-    // the rows below, within the reach.
-    const std::int64_t kx = reachColumns_, ky = reachRows_;
-    const std::uint32_t* start = cellStart_.data();
-    near_.resize(slots_.size() + NearSet::LANES * (ky + 2));
-    std::int32_t* const near = near_.data();
-    auto considerAll = [this, near](std::uint32_t at, std::size_t count) {
-        if (count == 0) return;
-        const std::uint32_t q = static_cast<std::uint32_t>(grid_.slot(at));
-        for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near[i]));
-    };
-    if (rows_ == 1) {
+std::uint32_t BroadPhase::cellIndexOf(const NearPoint& p) const {
+    const std::int64_t cx = std::min(std::max<std::int64_t>(columnOf(p.x), 0), columns_ - 1);
+    const std::int64_t cy = std::min(std::max<std::int64_t>(rowOf(p.y), 0), rows_ - 1);
+    return static_cast<std::uint32_t>(cy * columns_ + cx);
+}
+
+namespace {
+
+/// The grid's pairs, each once: a body meets those after it in its own row of cells and
+/// those in the rows below, within the reach; scan(p, begin, end, out) tests a run.
+/// Inlined into findAll() twice, once built for a processor with AVX.
+template <class Scan, class Found>
+[[gnu::always_inline]] inline void gridPairs(const NearSet& grid, const std::uint32_t* start, std::int64_t columns,
+                                             std::int64_t rows, std::int64_t kx, std::int64_t ky,
+                                             std::int32_t* near, Scan&& scan, Found&& found) {
+    if (rows == 1) {
         // One row: the run from each body to the end of the last column within reach.
-        for (std::int64_t cx = 0; cx < columns_; ++cx) {
-            const std::uint32_t end = start[std::min(cx + kx, columns_ - 1) + 1];
+        for (std::int64_t cx = 0; cx < columns; ++cx) {
+            const std::uint32_t end = start[std::min(cx + kx, columns - 1) + 1];
             for (std::uint32_t at = start[cx]; at < start[cx + 1]; ++at) {
-                considerAll(at, grid_.scan(grid_.point(at), at + 1, end, near));
+                const std::size_t count = scan(grid.point(at), at + 1, end, near);
+                if (count != 0) found(at, count);
             }
         }
-    } else {
-        for (std::int64_t cy = 0; cy < rows_; ++cy) {
-            const std::int64_t bottom = std::min(cy + ky, rows_ - 1);
-            for (std::int64_t cx = 0; cx < columns_; ++cx) {
-                const std::int64_t c = cy * columns_ + cx;
-                if (start[c] == start[c + 1]) continue;
-                const std::int64_t left = std::max<std::int64_t>(cx - kx, 0);
-                const std::int64_t right = std::min(cx + kx, columns_ - 1);
-                for (std::uint32_t at = start[c]; at < start[c + 1]; ++at) {
-                    const NearPoint p = grid_.point(at);
-                    std::size_t count = grid_.scan(p, at + 1, start[cy * columns_ + right + 1], near);
-                    for (std::int64_t r = cy + 1; r <= bottom; ++r) {
-                        count += grid_.scan(p, start[r * columns_ + left], start[r * columns_ + right + 1], near + count);
-                    }
-                    considerAll(at, count);
+        return;
+    }
+    for (std::int64_t cy = 0; cy < rows; ++cy) {
+        const std::int64_t bottom = std::min(cy + ky, rows - 1);
+        for (std::int64_t cx = 0; cx < columns; ++cx) {
+            const std::int64_t c = cy * columns + cx;
+            if (start[c] == start[c + 1]) continue;
+            const std::int64_t left = std::max<std::int64_t>(cx - kx, 0);
+            const std::int64_t right = std::min(cx + kx, columns - 1);
+            for (std::uint32_t at = start[c]; at < start[c + 1]; ++at) {
+                const NearPoint p = grid.point(at);
+                std::size_t count = scan(p, at + 1, start[cy * columns + right + 1], near);
+                for (std::int64_t r = cy + 1; r <= bottom; ++r) {
+                    count += scan(p, start[r * columns + left], start[r * columns + right + 1], near + count);
                 }
+                if (count != 0) found(at, count);
             }
         }
     }
+}
+
+}  // namespace
+
+void BroadPhase::considerFound(std::uint32_t at, std::size_t count) {
+    const std::uint32_t q = static_cast<std::uint32_t>(grid_.slot(at));
+    for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near_[i]));
+}
+
+void BroadPhase::gridPairsNarrow() {
+    gridPairs(
+        grid_, cellStart_.data(), columns_, rows_, reachColumns_, reachRows_, near_.data(),
+        [this](const NearPoint& p, std::size_t b, std::size_t e, std::int32_t* out) { return grid_.scan(p, b, e, out); },
+        [this](std::uint32_t at, std::size_t count) { considerFound(at, count); });
+}
+
+#if defined(NEAR_WIDE)
+namespace {
+struct WideScan {
+    const NearSet& set;
+    [[gnu::target("avx")]] std::size_t operator()(const NearPoint& p, std::size_t begin, std::size_t end,
+                                                  std::int32_t* out) const {
+        return set.scanWide(p, begin, end, out);
+    }
+};
+}  // namespace
+
+// Flattened, so that the scans are inlined into code built for AVX.
+[[gnu::flatten, gnu::target("avx")]] void BroadPhase::gridPairsWide() {
+    gridPairs(grid_, cellStart_.data(), columns_, rows_, reachColumns_, reachRows_, near_.data(), WideScan{grid_},
+              [this](std::uint32_t at, std::size_t count) { considerFound(at, count); });
+}
+#endif
+
+void BroadPhase::findAll() {
+    if (near_.size() < slots_.size()) near_.resize(slots_.size());
+    std::int32_t* const near = near_.data();
+#if defined(NEAR_WIDE)
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide) {
+        gridPairsWide();
+    } else {
+        gridPairsNarrow();
+    }
+#else
+    gridPairsNarrow();
+#endif
     for (std::size_t b = 0; b < big_.size(); ++b) {
         const std::uint32_t q = static_cast<std::uint32_t>(big_.slot(b));
         std::size_t count = grid_.scan(slots_[q].point, 0, grid_.size(), near);
@@ -244,7 +294,9 @@ void BroadPhase::findAll() {
     }
 }
 
+unsigned long long bpCount[4];
 void BroadPhase::consider(std::uint32_t a, std::uint32_t b) {
+    ++bpCount[0];
     const std::uint32_t earlier = std::min(a, b), later = std::max(a, b);
     const std::vector<ObjectRef>& objects = *objects_;
     if (!contactTimeInFrame(*objects[slots_[later].index], *objects[slots_[earlier].index])) return;
@@ -296,18 +348,27 @@ void BroadPhase::afterContact(const std::vector<ObjectRef>& objects, const Conta
 
 void BroadPhase::replace(std::uint32_t q) {
     Slot& slot = slots_[q];
+    NearPoint p{};
+    const bool fits = pointOf(*(*objects_)[slot.index], p);
+    // A body that stays in its cell, no bigger than the grid allows for, is copied where
+    // it stands: a contact moves a body a little and seldom out of its cell.
+    if (fits && slot.place == GRID && cellIndexOf(p) == cellIndexOf(slot.point) && extentOf(p) <= biggestInGrid_) {
+        grid_.set(slot.at, p, static_cast<std::int32_t>(q));
+        slot.point = p;
+        return;
+    }
+    if (fits && (slot.place == BIG || slot.place == LATE)) {
+        (slot.place == BIG ? big_ : late_).set(slot.at, p, static_cast<std::int32_t>(q));
+        slot.point = p;
+        return;
+    }
     if (slot.place == GRID) grid_.remove(slot.at);
     if (slot.place == BIG) big_.remove(slot.at);
-    NearPoint p{};
-    if (pointOf(*(*objects_)[slot.index], p)) {
-        if (slot.place == LATE) {
-            late_.set(slot.at, p, static_cast<std::int32_t>(q));
-        } else {
-            slot.at = static_cast<std::uint32_t>(late_.append(p, static_cast<std::int32_t>(q)));
-        }
+    if (slot.place == LATE) late_.remove(slot.at);
+    if (fits) {
+        slot.at = static_cast<std::uint32_t>(late_.append(p, static_cast<std::int32_t>(q)));
         slot.place = LATE;
     } else {
-        if (slot.place == LATE) late_.remove(slot.at);
         if (std::find(odd_.begin(), odd_.end(), q) == odd_.end()) odd_.push_back(q);
         slot.place = ODD;
     }
@@ -323,10 +384,10 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
         for (std::uint32_t s = 0; s < n; ++s) take(static_cast<std::int32_t>(s));
         return;
     }
-    // Room for every body once, and the last group of each run.
+    // Room for every body once: no scan finds more.
+    if (near_.size() < slots_.size()) near_.resize(slots_.size());
     const NearPoint p = slots_[q].point;
     auto scanAll = [this, &p, &take](const NearSet& set, std::size_t begin, std::size_t end) {
-        near_.resize(end - begin + NearSet::LANES);
         const std::size_t count = set.scan(p, begin, end, near_.data());
         for (std::size_t i = 0; i < count; ++i) take(near_[i]);
     };

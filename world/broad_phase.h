@@ -121,6 +121,11 @@ private:
     void buildGrid(GridBounds bounds);
     /// Every pair at the start of the pass.
     void findAll();
+    /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
+    void gridPairsNarrow();
+    void gridPairsWide();
+    /// consider() for the grid body at `at` and the count slots that its scans found.
+    void considerFound(std::uint32_t at, std::size_t count);
     /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
     /// present copy; the grid as it was built, the big, late and odd bodies.
     void findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper);
@@ -133,8 +138,10 @@ private:
     /// Grid column of x and row of y, unbounded: may lie outside the grid.
     std::int64_t columnOf(float x) const;
     std::int64_t rowOf(float y) const;
-    /// u rounded down.
+    /// The cell of u, a coordinate in cells from the grid's corner.
     static std::int64_t cellOf(double u);
+    /// The grid cell of p, held to the grid.
+    std::uint32_t cellIndexOf(const NearPoint& p) const;
 
     TakesContacts takesContacts_;
     std::size_t directBelow_;

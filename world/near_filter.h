@@ -25,12 +25,17 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+/// Where the processor may have AVX: scanWide() exists, for code built for it.
+#define NEAR_WIDE 1
+#endif
 
 /// Largest size of a coordinate, velocity component or radius the float test takes, in
 /// world units (or units per frame).
-constexpr double NEAR_LIMIT = 16384;
+constexpr double NEAR_LIMIT = 4096;
 /// How loose the test is on each side, world units.
-constexpr float NEAR_MARGIN = 0.25f;
+constexpr float NEAR_MARGIN = 0.0625f;
 
 /// One body as the test sees it: centre, radius (with its sign: the contact time adds
 /// the radii before squaring) and how far it moves in a frame along x plus along y.
@@ -47,14 +52,16 @@ inline float extentOf(const NearPoint& p) { return std::fabs(p.radius) + p.motio
 /// four may be read from any position below size().
 class NearSet {
 public:
+    /// Bodies tested at once, and the padding that lets the last group be read whole.
     static constexpr std::size_t LANES = 4;
+    static constexpr std::size_t WIDE_LANES = 8;
 
     void clear() { resize(0); }
     /// Room for count bodies; their entries are set with set(). The arrays only grow, so
     /// that a pass allocates nothing once they are big enough.
     void resize(std::size_t count) {
         size_ = count;
-        if (x_.size() < count + LANES) resizeArrays(std::max(2 * x_.size(), count + LANES));
+        if (x_.size() < count + WIDE_LANES) resizeArrays(std::max(2 * x_.size(), count + WIDE_LANES));
     }
     std::size_t size() const { return size_; }
     /// Appends a body and returns its position.
@@ -70,14 +77,32 @@ public:
         motion_[at] = p.motion;
         slot_[at] = slot;
     }
+    /// The arrays themselves, for filling many entries at once.
+    struct Columns {
+        float *x, *y, *radius, *motion;
+        std::int32_t* slot;
+        void set(std::size_t at, const NearPoint& p, std::int32_t s) const {
+            x[at] = p.x;
+            y[at] = p.y;
+            radius[at] = p.radius;
+            motion[at] = p.motion;
+            slot[at] = s;
+        }
+    };
+    Columns columns() { return {x_.data(), y_.data(), radius_.data(), motion_.data(), slot_.data()}; }
     /// Takes the entry out of every test: so far away that nothing is near it.
     void remove(std::size_t at) { x_[at] = 1e30f; }
     std::int32_t slot(std::size_t at) const { return slot_[at]; }
     NearPoint point(std::size_t at) const { return {x_[at], y_[at], radius_[at], motion_[at]}; }
 
     /// Writes the slots of the entries in [begin, end) that may touch p this frame to
-    /// out, which has room for end - begin + LANES of them, and returns how many.
+    /// out, which has room for end - begin + WIDE_LANES of them, and returns how many.
     std::size_t scan(const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) const;
+#if defined(NEAR_WIDE)
+    /// The same eight at a time, for a processor with AVX; called only from code built
+    /// for one.
+    std::size_t scanWide(const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) const;
+#endif
 
 private:
     void resizeArrays(std::size_t n) {
@@ -127,6 +152,8 @@ private:
             bits &= bits - 1;
         }
     };
+    extern unsigned long long bpCount[4];
+    bpCount[1] += end - begin; ++bpCount[2];
     std::size_t at = begin;
     for (; at + LANES <= end; at += LANES) {
         const int bits = test(at);
@@ -145,3 +172,49 @@ private:
 #endif
     return count;
 }
+
+#if defined(NEAR_WIDE)
+namespace near_wide {
+/// The bits of the eight bodies at `at` that may touch the probe: scan()'s operations.
+[[gnu::always_inline, gnu::target("avx")]] inline int test(const float* xs, const float* ys, const float* radii,
+                                                          const float* motions, std::size_t at, __m256 px, __m256 py,
+                                                          __m256 pr, __m256 pm) {
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 dx = _mm256_sub_ps(px, _mm256_loadu_ps(xs + at));
+    const __m256 dy = _mm256_sub_ps(py, _mm256_loadu_ps(ys + at));
+    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 reach = _mm256_and_ps(_mm256_add_ps(pr, _mm256_loadu_ps(radii + at)), magnitude);
+    const __m256 far = _mm256_add_ps(_mm256_add_ps(reach, pm), _mm256_loadu_ps(motions + at));
+    const __m256 deep = _mm256_sub_ps(reach, _mm256_set1_ps(NEAR_MARGIN));
+    const __m256 deep2 = _mm256_mul_ps(deep, _mm256_and_ps(deep, magnitude));
+    return _mm256_movemask_ps(
+        _mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(far, far), _CMP_LE_OQ), _mm256_cmp_ps(d2, deep2, _CMP_GE_OQ)));
+}
+}  // namespace near_wide
+
+[[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWide(const NearPoint& p, std::size_t begin,
+                                                                               std::size_t end,
+                                                                               std::int32_t* out) const {
+    const float* const xs = x_.data();
+    const float* const ys = y_.data();
+    const float* const radii = radius_.data();
+    const float* const motions = motion_.data();
+    const std::int32_t* const slots = slot_.data();
+    const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), pr = _mm256_set1_ps(p.radius);
+    const __m256 pm = _mm256_set1_ps(p.motion + NEAR_MARGIN);
+    std::size_t count = 0;
+    std::size_t at = begin;
+    for (;; at += WIDE_LANES) {
+        const bool whole = at + WIDE_LANES <= end;
+        if (!whole && at >= end) break;
+        int bits = near_wide::test(xs, ys, radii, motions, at, px, py, pr, pm);
+        if (!whole) bits &= (1 << (end - at)) - 1;
+        while (bits != 0) {
+            out[count++] = slots[at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)))];
+            bits &= bits - 1;
+        }
+        if (!whole) break;
+    }
+    return count;
+}
+#endif
