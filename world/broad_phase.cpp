@@ -31,23 +31,11 @@ bool contactTimeInFrame(const CObject& later, const CObject& earlier) {
     return t >= 0 && t <= 1;
 }
 
-/// The float test's copy of a body; false when one of its numbers is not finite or too
-/// large for it.
-inline bool pointOf(const Body& b, NearPoint& p) {
-    // Written so that a NaN fails it too.
-    if (!(std::fabs(b.x) <= NEAR_LIMIT && std::fabs(b.y) <= NEAR_LIMIT && std::fabs(b.vx) <= NEAR_LIMIT &&
-          std::fabs(b.vy) <= NEAR_LIMIT && std::fabs(b.radius) <= NEAR_LIMIT)) {
-        return false;
-    }
-    p = NearPoint{static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.radius),
-                  static_cast<float>(std::fabs(b.vx) + std::fabs(b.vy))};
-    return true;
-}
 
 
 }  // namespace
 
-void BroadPhase::start(const std::vector<ObjectRef>& objects) {
+void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     assert(objects.size() < INT32_MAX && "the contact pass counts objects in 31 bits");
     objects_ = &objects;
     odd_.clear();
@@ -57,38 +45,34 @@ void BroadPhase::start(const std::vector<ObjectRef>& objects) {
     later_.clear();
     nextFound_ = 0;
     inPass_ = false;
-    // The copies, and in the same pass what the grid is made from: the bodies' extents
-    // and the bounds of their centres.
+    bounds_ = GridBounds{};
+    count_ = 0;
     slots_.resize(objects.size());
-    Slot* const slots = slots_.data();
-    std::size_t n = 0;
-    GridBounds bounds;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const CObject& object = *objects[i];
-        if (!takesContacts_(object)) continue;
-        Slot& slot = slots[n];
-        slot.index = static_cast<std::uint32_t>(i);
-        slot.version = 0;
-        if (pointOf(object, slot.point)) {
-            slot.place = GRID;
-            bounds.add(slot.point);
-        } else {
-            slot.place = ODD;
-            odd_.push_back(static_cast<std::uint32_t>(n));
-        }
-        ++n;
-    }
-    slots_.resize(n);
-    buildGrid(bounds);
+}
+
+void BroadPhase::start() {
+    slots_.resize(count_);
+    buildGrid(bounds_);
     findAll();
     std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key() < b.key(); });
     inPass_ = true;
 }
 
+void BroadPhase::prefetch() const {
+    // A line at a time, for writing: the pass fills them anew.
+    auto ahead = [](const void* data, std::size_t bytes) {
+        const char* p = static_cast<const char*>(data);
+        for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1);
+    };
+    ahead(slots_.data(), slots_.size() * sizeof(Slot));
+    ahead(cellStart_.data(), cellStart_.size() * sizeof(std::uint32_t));
+    grid_.prefetch(ahead);
+}
+
 void BroadPhase::addBody(const CObject& object, std::size_t index) {
     Slot slot{};
     slot.index = static_cast<std::uint32_t>(index);
-    slot.place = pointOf(object, slot.point) ? LATE : ODD;
+    slot.place = nearPointOf(object, slot.point) ? LATE : ODD;
     const std::uint32_t s = static_cast<std::uint32_t>(slots_.size());
     if (slot.place == LATE) {
         slot.at = static_cast<std::uint32_t>(late_.append(slot.point, static_cast<std::int32_t>(s)));
@@ -326,12 +310,8 @@ bool BroadPhase::next(Contact& c) {
     }
 }
 
-void BroadPhase::afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::size_t count) {
+void BroadPhase::afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::uint32_t firstNew) {
     objects_ = &objects;
-    const std::uint32_t firstNew = static_cast<std::uint32_t>(slots_.size());
-    for (std::size_t i = count; i < objects.size(); ++i) {
-        if (takesContacts_(*objects[i])) addBody(*objects[i], i);
-    }
     ++slots_[c.earlier].version;
     ++slots_[c.later].version;
     replace(c.earlier);
@@ -349,7 +329,7 @@ void BroadPhase::afterContact(const std::vector<ObjectRef>& objects, const Conta
 void BroadPhase::replace(std::uint32_t q) {
     Slot& slot = slots_[q];
     NearPoint p{};
-    const bool fits = pointOf(*(*objects_)[slot.index], p);
+    const bool fits = nearPointOf(*(*objects_)[slot.index], p);
     // A body that stays in its cell, no bigger than the grid allows for, is copied where
     // it stands: a contact moves a body a little and seldom out of its cell.
     if (fits && slot.place == GRID && cellIndexOf(p) == cellIndexOf(slot.point) && extentOf(p) <= biggestInGrid_) {

@@ -29,37 +29,47 @@
 
 class BroadPhase {
 public:
-    /// True for an object that may take contacts; every other one answers 0 to every
-    /// object, and every object answers 0 to it.
-    using TakesContacts = bool (*)(const CObject&);
-
     /// Below this many objects every pair is walked, as walkAllPairs() does: the sorting
     /// would cost more than it saves.
     static constexpr std::size_t DIRECT_BELOW = 32;
 
     /// directBelow: 0 sorts even a world of two bodies (the tests do, to reach it).
-    explicit BroadPhase(TakesContacts takesContacts, std::size_t directBelow = DIRECT_BELOW)
-        : takesContacts_(takesContacts), directBelow_(directBelow) {}
+    explicit BroadPhase(std::size_t directBelow = DIRECT_BELOW) : directBelow_(directBelow) {}
 
     /// The contact pass over objects: resolve(L, E) for every pair, E before L in the
     /// list, whose contact time lies in [0, 1] when the walk over every pair would reach
-    /// it, in that walk's order. resolve may change the two bodies it is given and
-    /// append objects to the list, which then take part; it must change no other
-    /// object's position, velocity or radius, and remove nothing.
-    template <class Resolve>
-    void walk(std::vector<ObjectRef>& objects, Resolve&& resolve) {
+    /// it, in that walk's order. takes(object) is true for an object that may take
+    /// contacts; every other one must answer 0 to every object, and every object 0 to
+    /// it. resolve may change the two bodies it is given and append objects to the
+    /// list, which then take part; it must change no other object's position, velocity
+    /// or radius, and remove nothing.
+    template <class Takes, class Resolve>
+    void walk(std::vector<ObjectRef>& objects, Takes&& takes, Resolve&& resolve) {
         if (objects.size() < directBelow_) {
             walkAllPairs(objects, resolve);
             return;
         }
-        start(objects);
+        begin(objects);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const CObject& object = *objects[i];
+            if (takes(object)) addFirst(object, i);
+        }
+        start();
         Contact c;
         while (next(c)) {
             const std::size_t count = objects.size();
             resolve(*objects[slots_[c.later].index], *objects[slots_[c.earlier].index]);
-            afterContact(objects, c, count);
+            const std::uint32_t firstNew = static_cast<std::uint32_t>(slots_.size());
+            for (std::size_t i = count; i < objects.size(); ++i) {
+                if (takes(*objects[i])) addBody(*objects[i], i);
+            }
+            afterContact(objects, c, firstNew);
         }
     }
+
+    /// Asks for the memory the last pass used to be brought near, for a caller that has
+    /// other work to do before the next pass.
+    void prefetch() const;
 
 private:
     /// Where a body is tested from.
@@ -87,16 +97,32 @@ private:
         Place place;
     };
 
-    /// Copies the bodies, sorts them into the grid and finds the pass's first contacts.
-    void start(const std::vector<ObjectRef>& objects);
+    /// Makes ready for a pass over objects.
+    void begin(const std::vector<ObjectRef>& objects);
+    /// The copy of object, at index in the list, before the pass.
+    void addFirst(const CObject& object, std::size_t index) {
+        Slot& slot = slots_[count_];
+        slot.index = static_cast<std::uint32_t>(index);
+        slot.version = 0;
+        if (nearPointOf(object, slot.point)) {
+            slot.place = GRID;
+            bounds_.add(slot.point);
+        } else {
+            slot.place = ODD;
+            odd_.push_back(count_);
+        }
+        ++count_;
+    }
+    /// Sorts the copies into the grid and finds the pass's first contacts.
+    void start();
     /// The next contact in the walk's order whose bodies are still as they were found;
     /// false when there is none.
     bool next(Contact& c);
-    /// After c was resolved: copies its two bodies and any newcomers anew and tests
-    /// them again against everything.
-    void afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::size_t count);
+    /// After c was resolved and its newcomers added from slot firstNew on: copies its two
+    /// bodies anew and tests them and the newcomers again against everything.
+    void afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::uint32_t firstNew);
 
-    /// A new slot for object, which is at index in the list.
+    /// A new slot during the pass for object, which is at index in the list.
     void addBody(const CObject& object, std::size_t index);
     /// What the grid is made from: the number of bodies, their extents and the bounds of
     /// their centres.
@@ -119,6 +145,8 @@ private:
 
     /// Sorts the bodies that the float test takes into the grid, the big ones aside.
     void buildGrid(GridBounds bounds);
+    GridBounds bounds_;       // of the copies made so far
+    std::uint32_t count_ = 0;  // copies made before the pass
     /// Every pair at the start of the pass.
     void findAll();
     /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
@@ -143,7 +171,6 @@ private:
     /// The grid cell of p, held to the grid.
     std::uint32_t cellIndexOf(const NearPoint& p) const;
 
-    TakesContacts takesContacts_;
     std::size_t directBelow_;
     const std::vector<ObjectRef>* objects_ = nullptr;  // the list walked
 

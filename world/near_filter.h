@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "physics/body.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -43,6 +45,17 @@ struct NearPoint {
     float x, y, radius;  ///< world units
     float motion;        ///< |vx| + |vy|, world units per frame
 };
+
+/// The float test's copy of a body; false when its numbers are not finite or too large
+/// for it.
+inline bool nearPointOf(const Body& b, NearPoint& p) {
+    const double vx = std::fabs(b.vx), vy = std::fabs(b.vy);
+    // One sum holds every part to the limit, and fails for a NaN or an infinity.
+    if (!(std::fabs(b.x) + std::fabs(b.y) + vx + vy + std::fabs(b.radius) <= NEAR_LIMIT)) return false;
+    p = NearPoint{static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.radius),
+                  static_cast<float>(vx + vy)};
+    return true;
+}
 
 /// How far a body may be from another and still pass the float test with it, beyond
 /// the other's own share: its radius and its motion, world units.
@@ -90,6 +103,16 @@ public:
         }
     };
     Columns columns() { return {x_.data(), y_.data(), radius_.data(), motion_.data(), slot_.data()}; }
+    /// Calls ahead(data, bytes) for each array, as far as the last size reached.
+    template <class Ahead>
+    void prefetch(Ahead&& ahead) const {
+        const std::size_t n = std::min(size_ + WIDE_LANES, x_.size());
+        ahead(x_.data(), n * sizeof(float));
+        ahead(y_.data(), n * sizeof(float));
+        ahead(radius_.data(), n * sizeof(float));
+        ahead(motion_.data(), n * sizeof(float));
+        ahead(slot_.data(), n * sizeof(std::int32_t));
+    }
     /// Takes the entry out of every test: so far away that nothing is near it.
     void remove(std::size_t at) { x_[at] = 1e30f; }
     std::int32_t slot(std::size_t at) const { return slot_[at]; }

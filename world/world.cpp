@@ -6,12 +6,26 @@
 
 World theWorld;
 
+namespace {
+// How many objects ahead the update pass asks for.
+constexpr std::size_t UPDATE_AHEAD = 3;
+
+/// Asks for the first two lines of an object: its body and the fields after it.
+void prefetchObject(const CObject& object) {
+    const char* p = reinterpret_cast<const char*>(&object);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+}
+}  // namespace
+
 void World::addObject(CObject* object) { objects.push_back(ObjectRef(object)); }
 
 ObjectRef World::lastObject() const { return objects.empty() ? ObjectRef() : objects.back(); }
 
 void World::stepWorld(const FrameInput& input) {
     input_ = input;
+    // The contact pass's memory is fetched while the objects update.
+    broadPhase_.prefetch();
     updatePass();      // every object's update, in list order, new ones included
     contactPass();     // every pair that may touch, in list order, the later object first
     dependencyPass();  // drop objects whose links have died, until none is left
@@ -26,6 +40,8 @@ void World::stepWorldAllPairs(const FrameInput& input) {
 
 void World::updatePass() {
     for (std::size_t i = 0; i < objects.size();) {
+        // The objects lie wherever they were made: each is asked for a few ahead.
+        if (i + UPDATE_AHEAD < objects.size()) prefetchObject(*objects[i + UPDATE_AHEAD]);
         // A plain reference is enough: nothing leaves the list during an update, and the
         // list's own handle keeps the object alive while update() appends to it.
         if (objects[i]->update(*this)) {
@@ -37,15 +53,12 @@ void World::updatePass() {
 }
 
 void World::contactPass() {
-    broadPhase_.walk(objects, [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
+    broadPhase_.walk(objects, takesContacts,
+                     [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
 }
 
 void World::contactPassAllPairs() {
     walkAllPairs(objects, [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
-}
-
-bool World::takesContacts(const CObject& object) {
-    return object.kind == KIND_SHIP || object.kind == KIND_ROCK;
 }
 
 void World::dependencyPass() {

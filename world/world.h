@@ -38,7 +38,7 @@ public:
 
     /// True for the kinds that may take contacts at all, ships and rocks; every other
     /// kind answers 0 to every object, and ships and rocks answer 0 to them.
-    static bool takesContacts(const CObject& object);
+    static bool takesContacts(const CObject& object) { return object.kind == KIND_SHIP || object.kind == KIND_ROCK; }
 
     /// True when any of the object's links is empty or expired.
     static bool linksLost(const CObject& object);
@@ -54,7 +54,7 @@ private:
     bool removeLostObjects();
 
     FrameInput input_;
-    BroadPhase broadPhase_{takesContacts};
+    BroadPhase broadPhase_;
 };
 
 /// The game's one world.

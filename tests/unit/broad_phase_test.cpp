@@ -240,16 +240,19 @@ bool inOrderWithin(const std::vector<Pair>& sub, const std::vector<Pair>& all) {
 TEST(BroadPhase, SameContactsAndStatesAsTheWalkOverEveryPair) {
     constexpr int WORLDS = 10000;
     long contacts = 0, withNewcomer = 0, walkedOnAfterContact = 0, appendedWorlds = 0;
+    // The grid from two bodies up, and the game's own choice of direct walk or grid; each
+    // kept from world to world, as the game keeps it from frame to frame.
+    BroadPhase everyWorld[] = {BroadPhase(0), BroadPhase(BroadPhase::DIRECT_BELOW)};
     for (int w = 0; w < WORLDS; ++w) {
         const std::uint64_t seed = 1000003u * static_cast<std::uint64_t>(w) + 17;
         const PassResult reference =
             runPass(seed, [](std::vector<ObjectRef>& objects) { walkAllPairs(objects, watchedResolve); });
-        // The grid from two bodies up, and the game's own choice of direct walk or grid.
-        for (const std::size_t directBelow : {std::size_t{0}, BroadPhase::DIRECT_BELOW}) {
-            SCOPED_TRACE(testing::Message() << "world " << w << ", direct walk below " << directBelow);
-            BroadPhase broad(World::takesContacts, directBelow);
-            const PassResult result =
-                runPass(seed, [&broad](std::vector<ObjectRef>& objects) { broad.walk(objects, watchedResolve); });
+        for (BroadPhase& broad : everyWorld) {
+            SCOPED_TRACE(testing::Message() << "world " << w << ", direct walk below "
+                                            << (&broad == everyWorld ? 0 : BroadPhase::DIRECT_BELOW));
+            const PassResult result = runPass(seed, [&broad](std::vector<ObjectRef>& objects) {
+                broad.walk(objects, World::takesContacts, watchedResolve);
+            });
             ASSERT_EQ(result.resolved, reference.resolved);
             ASSERT_EQ(result.state, reference.state);
             ASSERT_TRUE(inOrderWithin(result.tested, reference.tested))
