@@ -92,7 +92,7 @@ void BroadPhase::buildGrid(GridBounds bounds) {
         for (std::size_t s = 0; s < n; ++s) {
             Slot& slot = slots_[s];
             if (slot.place != GRID) continue;
-            if (extentOf(slot.point) > cut) {
+            if (slot.point.extent > cut) {
                 slot.place = BIG;
                 slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(s)));
             } else {
@@ -149,7 +149,7 @@ void BroadPhase::buildGrid(GridBounds bounds) {
     }
     for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
     grid_.resize(inGrid);
-    const NearSet::Columns arrays = grid_.columns();
+    const NearSet::Arrays arrays = grid_.arrays();
     for (std::size_t s = 0; s < n; ++s) {
         Slot& slot = slots_[s];
         if (slot.place != GRID) continue;
@@ -332,7 +332,7 @@ void BroadPhase::replace(std::uint32_t q) {
     const bool fits = nearPointOf(*(*objects_)[slot.index], p);
     // A body that stays in its cell, no bigger than the grid allows for, is copied where
     // it stands: a contact moves a body a little and seldom out of its cell.
-    if (fits && slot.place == GRID && cellIndexOf(p) == cellIndexOf(slot.point) && extentOf(p) <= biggestInGrid_) {
+    if (fits && slot.place == GRID && cellIndexOf(p) == cellIndexOf(slot.point) && p.extent <= biggestInGrid_) {
         grid_.set(slot.at, p, static_cast<std::int32_t>(q));
         slot.point = p;
         return;
@@ -373,7 +373,7 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
     };
     if (grid_.size() > 0) {
         // The grid as it was built: its bodies reach at most biggestInGrid_.
-        const double reach = double{extentOf(p)} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
+        const double reach = double{p.extent} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
         const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * columnsPerUnit_));
         const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * rowsPerUnit_));
         const std::int64_t cx = columnOf(p.x), cy = rowOf(p.y);

@@ -132,7 +132,7 @@ private:
         float biggest = 0;
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         void add(const NearPoint& p) {
-            const float extent = extentOf(p);
+            const float extent = p.extent;
             ++count;
             sum += extent;
             biggest = std::max(biggest, extent);
