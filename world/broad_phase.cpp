@@ -48,13 +48,26 @@ void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     bounds_ = GridBounds{};
     count_ = 0;
     slots_.resize(objects.size());
+    // The grid of this pass is the one the last pass planned, so that the copies are
+    // counted into its cells as they are made.
+    counting_ = planned_.columns > 0;
+    if (counting_) useShape(planned_);
 }
 
 void BroadPhase::start() {
     slots_.resize(count_);
-    buildGrid(bounds_);
+    if (!counting_) firstGrid();
+    biggestInGrid_ = bounds_.biggest;
+    const double reach = 2.0 * bounds_.biggest + NEAR_MARGIN + CELL_SLACK;
+    reachColumns_ = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
+    reachRows_ = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));
+    fillGrid();
     findAll();
     std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key() < b.key(); });
+    // The next pass's grid and its line between big bodies and the others, from this
+    // pass's bodies: they move little from frame to frame.
+    planned_ = planShape(bounds_);
+    bigCut_ = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : INFINITY));
     inPass_ = true;
 }
 
@@ -82,35 +95,40 @@ void BroadPhase::addBody(const CObject& object, std::size_t index) {
     slots_.push_back(slot);
 }
 
-void BroadPhase::buildGrid(GridBounds bounds) {
-    const std::size_t n = slots_.size();
+void BroadPhase::firstGrid() {
     // A body far bigger than the mean would make every cell crowded: those stand aside,
     // and the grid is made for the others.
-    const float cut = static_cast<float>(BIG_OF_MEAN * (bounds.count ? bounds.sum / bounds.count : 0));
-    if (bounds.biggest > cut) {
-        bounds = GridBounds{};
-        for (std::size_t s = 0; s < n; ++s) {
+    const float cut = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : 0));
+    if (bounds_.biggest > cut) {
+        bounds_ = GridBounds{};
+        for (std::size_t s = 0; s < slots_.size(); ++s) {
             Slot& slot = slots_[s];
             if (slot.place != GRID) continue;
             if (slot.point.extent > cut) {
                 slot.place = BIG;
                 slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(s)));
             } else {
-                bounds.add(slot.point);
+                bounds_.add(slot.point);
             }
         }
     }
+    useShape(planShape(bounds_));
+    for (Slot& slot : slots_) {
+        if (slot.place != GRID) continue;
+        slot.at = cellIndexOf(slot.point);
+        ++cellStart_[slot.at + 1];
+    }
+}
+
+BroadPhase::GridShape BroadPhase::planShape(const GridBounds& bounds) {
     const std::uint32_t inGrid = bounds.count;
     float x0 = bounds.x0, y0 = bounds.y0, x1 = bounds.x1, y1 = bounds.y1;
     if (inGrid == 0) x0 = y0 = x1 = y1 = 0;
-    const float biggest = bounds.biggest;
-    biggestInGrid_ = biggest;
-
     // The largest distance at which two grid bodies may pass the float test, and columns
     // a quarter of that wide. Where the bodies are few for the area, one row costs least
     // (one run of bodies to test for each); where they are many, rows as high as that
     // distance (two shorter runs: the body's own row and the next).
-    const double reach = 2.0 * biggest + NEAR_MARGIN + CELL_SLACK;
+    const double reach = 2.0 * bounds.biggest + NEAR_MARGIN + CELL_SLACK;
     const double width = std::max(double{x1} - x0, reach), height = std::max(double{y1} - y0, reach);
     const double alongRow = RUN_COST + BODY_COST * inGrid * reach / width;
     const double inRows = 2 * RUN_COST + BODY_COST * inGrid * 3 * reach * reach / (width * height);
@@ -128,29 +146,30 @@ void BroadPhase::buildGrid(GridBounds bounds) {
         columns = std::floor((double{x1} - x0) / columnWidth) + 1;
         rows = oneRow ? 1 : std::floor((double{y1} - y0) / rowHeight) + 1;
     }
-    originX_ = x0;
-    originY_ = y0;
-    columnsPerUnit_ = 1 / columnWidth;
-    rowsPerUnit_ = 1 / rowHeight;  // 0 for one row
-    columns_ = static_cast<std::int64_t>(columns);
-    rows_ = static_cast<std::int64_t>(rows);
-    reachColumns_ = static_cast<std::int64_t>(std::ceil(reach * columnsPerUnit_));
-    reachRows_ = static_cast<std::int64_t>(std::ceil(reach * rowsPerUnit_));
+    GridShape shape;
+    shape.originX = x0;
+    shape.originY = y0;
+    shape.columnsPerUnit = 1 / columnWidth;
+    shape.rowsPerUnit = 1 / rowHeight;  // 0 for one row
+    shape.columns = static_cast<std::int64_t>(columns);
+    shape.rows = static_cast<std::int64_t>(rows);
+    return shape;
+}
 
-    // Counting sort by cell: count into the next cell's start, sum up, fill with the
-    // starts as cursors, and the cursors end where the next cell starts.
-    const std::size_t cells = static_cast<std::size_t>(columns_ * rows_);
-    cellStart_.assign(cells + 1, 0);
+void BroadPhase::useShape(const GridShape& shape) {
+    shape_ = shape;
+    cellStart_.assign(static_cast<std::size_t>(shape.columns * shape.rows) + 1, 0);
+}
+
+void BroadPhase::fillGrid() {
+    // Counting sort by cell, the counts made: sum up to where each cell ends, fill with
+    // the starts as cursors, and the cursors end where the next cell starts.
+    const std::size_t cells = static_cast<std::size_t>(shape_.columns * shape_.rows);
     std::uint32_t* start = cellStart_.data();
-    for (Slot& slot : slots_) {
-        if (slot.place != GRID) continue;
-        slot.at = cellIndexOf(slot.point);
-        ++start[slot.at + 1];
-    }
     for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
-    grid_.resize(inGrid);
+    grid_.resize(bounds_.count);
     const NearSet::Arrays arrays = grid_.arrays();
-    for (std::size_t s = 0; s < n; ++s) {
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
         Slot& slot = slots_[s];
         if (slot.place != GRID) continue;
         slot.at = start[slot.at]++;
@@ -158,25 +177,6 @@ void BroadPhase::buildGrid(GridBounds bounds) {
     }
     for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
     start[0] = 0;
-}
-
-std::int64_t BroadPhase::columnOf(float x) const { return cellOf((double{x} - originX_) * columnsPerUnit_); }
-
-std::int64_t BroadPhase::rowOf(float y) const { return cellOf((double{y} - originY_) * rowsPerUnit_); }
-
-std::int64_t BroadPhase::cellOf(double u) {
-    // Bodies in the float test are within a few times NEAR_LIMIT of the origin, and a
-    // cell is at least a sixteenth of a unit: far inside the range of the integer. Cut
-    // towards 0 rather than rounded down: below the grid's first cell that can only
-    // move a body one cell towards the grid, so a look around it takes in more, never
-    // less, and held to the grid it comes to the same.
-    return static_cast<std::int64_t>(u);
-}
-
-std::uint32_t BroadPhase::cellIndexOf(const NearPoint& p) const {
-    const std::int64_t cx = std::min(std::max<std::int64_t>(columnOf(p.x), 0), columns_ - 1);
-    const std::int64_t cy = std::min(std::max<std::int64_t>(rowOf(p.y), 0), rows_ - 1);
-    return static_cast<std::uint32_t>(cy * columns_ + cx);
 }
 
 namespace {
@@ -227,7 +227,7 @@ void BroadPhase::considerFound(std::uint32_t at, std::size_t count) {
 
 void BroadPhase::gridPairsNarrow() {
     gridPairs(
-        grid_, cellStart_.data(), columns_, rows_, reachColumns_, reachRows_, near_.data(),
+        grid_, cellStart_.data(), shape_.columns, shape_.rows, reachColumns_, reachRows_, near_.data(),
         [this](const NearPoint& p, std::size_t b, std::size_t e, std::int32_t* out) { return grid_.scan(p, b, e, out); },
         [this](std::uint32_t at, std::size_t count) { considerFound(at, count); });
 }
@@ -245,7 +245,7 @@ struct WideScan {
 
 // Flattened, so that the scans are inlined into code built for AVX.
 [[gnu::flatten, gnu::target("avx")]] void BroadPhase::gridPairsWide() {
-    gridPairs(grid_, cellStart_.data(), columns_, rows_, reachColumns_, reachRows_, near_.data(), WideScan{grid_},
+    gridPairs(grid_, cellStart_.data(), shape_.columns, shape_.rows, reachColumns_, reachRows_, near_.data(), WideScan{grid_},
               [this](std::uint32_t at, std::size_t count) { considerFound(at, count); });
 }
 #endif
@@ -278,9 +278,7 @@ void BroadPhase::findAll() {
     }
 }
 
-unsigned long long bpCount[4];
 void BroadPhase::consider(std::uint32_t a, std::uint32_t b) {
-    ++bpCount[0];
     const std::uint32_t earlier = std::min(a, b), later = std::max(a, b);
     const std::vector<ObjectRef>& objects = *objects_;
     if (!contactTimeInFrame(*objects[slots_[later].index], *objects[slots_[earlier].index])) return;
@@ -373,16 +371,16 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
     };
     if (grid_.size() > 0) {
         // The grid as it was built: its bodies reach at most biggestInGrid_.
+        // The cells held to the grid, as the grid bodies were: that never brings two
+        // bodies further apart in cells.
         const double reach = double{p.extent} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
-        const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * columnsPerUnit_));
-        const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * rowsPerUnit_));
-        const std::int64_t cx = columnOf(p.x), cy = rowOf(p.y);
-        const std::int64_t left = std::max<std::int64_t>(cx - kx, 0), right = std::min(cx + kx, columns_ - 1);
-        const std::int64_t top = std::max<std::int64_t>(cy - ky, 0), bottom = std::min(cy + ky, rows_ - 1);
-        if (left <= right) {
-            for (std::int64_t r = top; r <= bottom; ++r) {
-                scanAll(grid_, cellStart_[r * columns_ + left], cellStart_[r * columns_ + right + 1]);
-            }
+        const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
+        const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));
+        const std::int64_t cx = gridColumnOf(p.x), cy = gridRowOf(p.y);
+        const std::int64_t left = std::max<std::int64_t>(cx - kx, 0), right = std::min(cx + kx, shape_.columns - 1);
+        const std::int64_t top = std::max<std::int64_t>(cy - ky, 0), bottom = std::min(cy + ky, shape_.rows - 1);
+        for (std::int64_t r = top; r <= bottom; ++r) {
+            scanAll(grid_, cellStart_[r * shape_.columns + left], cellStart_[r * shape_.columns + right + 1]);
         }
     }
     scanAll(big_, 0, big_.size());

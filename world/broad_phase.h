@@ -50,10 +50,7 @@ public:
             return;
         }
         begin(objects);
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            const CObject& object = *objects[i];
-            if (takes(object)) addFirst(object, i);
-        }
+        gather(objects, takes);
         start();
         Contact c;
         while (next(c)) {
@@ -99,19 +96,41 @@ private:
 
     /// Makes ready for a pass over objects.
     void begin(const std::vector<ObjectRef>& objects);
-    /// The copy of object, at index in the list, before the pass.
-    void addFirst(const CObject& object, std::size_t index) {
-        Slot& slot = slots_[count_];
-        slot.index = static_cast<std::uint32_t>(index);
-        slot.version = 0;
-        if (nearPointOf(object, slot.point)) {
-            slot.place = GRID;
-            bounds_.add(slot.point);
-        } else {
-            slot.place = ODD;
-            odd_.push_back(count_);
+    /// The copies of the objects that take contacts, before the pass, counted into the
+    /// grid's cells where it is planned already. Locals throughout: a store into the
+    /// counts could otherwise be taken for one into any member.
+    template <class Takes>
+    void gather(const std::vector<ObjectRef>& objects, Takes&& takes) {
+        Slot* const slots = slots_.data();
+        std::uint32_t* const cells = cellStart_.data();
+        const bool counting = counting_;
+        const float bigCut = bigCut_;
+        GridBounds bounds;
+        std::uint32_t n = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const CObject& object = *objects[i];
+            if (!takes(object)) continue;
+            Slot& slot = slots[n];
+            slot.index = static_cast<std::uint32_t>(i);
+            slot.version = 0;
+            if (!nearPointOf(object, slot.point)) {
+                slot.place = ODD;
+                odd_.push_back(n);
+            } else if (slot.point.extent > bigCut) {
+                slot.place = BIG;
+                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(n)));
+            } else {
+                slot.place = GRID;
+                bounds.add(slot.point);
+                if (counting) {
+                    slot.at = cellIndexOf(slot.point);
+                    ++cells[slot.at + 1];
+                }
+            }
+            ++n;
         }
-        ++count_;
+        bounds_ = bounds;
+        count_ = n;
     }
     /// Sorts the copies into the grid and finds the pass's first contacts.
     void start();
@@ -143,10 +162,28 @@ private:
         }
     };
 
-    /// Sorts the bodies that the float test takes into the grid, the big ones aside.
-    void buildGrid(GridBounds bounds);
-    GridBounds bounds_;       // of the copies made so far
-    std::uint32_t count_ = 0;  // copies made before the pass
+    /// Where the grid lies and how it is cut.
+    struct GridShape {
+        double originX = 0, originY = 0;              ///< its corner, world units
+        double columnsPerUnit = 1, rowsPerUnit = 1;   ///< 1 / cell size; rows: 0 for a single row
+        std::int64_t columns = 0, rows = 1;
+    };
+
+    /// The grid of a first pass: the big bodies set aside by the mean, the shape planned
+    /// and the copies counted into its cells.
+    void firstGrid();
+    /// A grid for bodies within bounds.
+    static GridShape planShape(const GridBounds& bounds);
+    /// Makes shape the grid's, its cells empty.
+    void useShape(const GridShape& shape);
+    /// Sorts the counted copies into the grid.
+    void fillGrid();
+
+    GridBounds bounds_;             // of the grid's copies so far
+    std::uint32_t count_ = 0;       // copies made before the pass
+    GridShape shape_, planned_;     // this pass's grid and the one planned for the next
+    bool counting_ = false;         // copies counted into cells as they are made
+    float bigCut_ = INFINITY;       // bodies of a larger extent stand aside
     /// Every pair at the start of the pass.
     void findAll();
     /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
@@ -163,13 +200,23 @@ private:
     /// late or odd bodies.
     void replace(std::uint32_t q);
 
-    /// Grid column of x and row of y, unbounded: may lie outside the grid.
-    std::int64_t columnOf(float x) const;
-    std::int64_t rowOf(float y) const;
-    /// The cell of u, a coordinate in cells from the grid's corner.
-    static std::int64_t cellOf(double u);
-    /// The grid cell of p, held to the grid.
-    std::uint32_t cellIndexOf(const NearPoint& p) const;
+    /// Grid column of x and row of y, held to the grid: a body outside it is kept in the
+    /// nearest cell. Bodies in the float test are within a few times NEAR_LIMIT of the
+    /// grid's corner, and a cell is at least a sixteenth of a unit: far inside the
+    /// integer's range. Cut towards 0 rather than rounded down, which below the corner
+    /// comes to the same once held to the grid.
+    std::int64_t gridColumnOf(float x) const {
+        const auto column = static_cast<std::int64_t>((double{x} - shape_.originX) * shape_.columnsPerUnit);
+        return std::min(std::max<std::int64_t>(column, 0), shape_.columns - 1);
+    }
+    std::int64_t gridRowOf(float y) const {
+        const auto row = static_cast<std::int64_t>((double{y} - shape_.originY) * shape_.rowsPerUnit);
+        return std::min(std::max<std::int64_t>(row, 0), shape_.rows - 1);
+    }
+    /// The grid cell of p.
+    std::uint32_t cellIndexOf(const NearPoint& p) const {
+        return static_cast<std::uint32_t>(gridRowOf(p.y) * shape_.columns + gridColumnOf(p.x));
+    }
 
     std::size_t directBelow_;
     const std::vector<ObjectRef>* objects_ = nullptr;  // the list walked
@@ -186,9 +233,6 @@ private:
     std::vector<Contact> later_;  // contacts found during the pass, a heap by key
     bool inPass_ = false;         // false while the first contacts are found
 
-    double originX_ = 0, originY_ = 0;        // world units
-    double columnsPerUnit_ = 1, rowsPerUnit_ = 1;  // 1 / cell size; rows: 0 for a single row
-    std::int64_t columns_ = 1, rows_ = 1;
     std::int64_t reachColumns_ = 1, reachRows_ = 1;  // cells each way within which grid bodies may touch
     float biggestInGrid_ = 0;           // the largest radius plus motion in the grid
 };

@@ -53,7 +53,7 @@ void World::updatePass() {
 }
 
 void World::contactPass() {
-    broadPhase_.walk(objects, takesContacts,
+    broadPhase_.walk(objects, [](const CObject& object) { return takesContacts(object); },
                      [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
 }
 
