@@ -50,7 +50,9 @@ void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     slots_.resize(objects.size());
     // The grid of this pass is the one the last pass planned, so that the copies are
     // counted into its cells as they are made.
-    counting_ = planned_.columns > 0;
+    // Unless the list has grown or shrunk by half since: then the grid is planned anew.
+    const std::size_t n = objects.size(), before = plannedFor_;
+    counting_ = planned_.columns > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
     if (counting_) useShape(planned_);
 }
 
@@ -67,6 +69,7 @@ void BroadPhase::start() {
     // The next pass's grid and its line between big bodies and the others, from this
     // pass's bodies: they move little from frame to frame.
     planned_ = planShape(bounds_);
+    plannedFor_ = objects_->size();
     bigCut_ = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : INFINITY));
     inPass_ = true;
 }
@@ -133,8 +136,10 @@ BroadPhase::GridShape BroadPhase::planShape(const GridBounds& bounds) {
     const double alongRow = RUN_COST + BODY_COST * inGrid * reach / width;
     const double inRows = 2 * RUN_COST + BODY_COST * inGrid * 3 * reach * reach / (width * height);
     const bool oneRow = alongRow <= inRows;
-    double columnWidth = reach / 4 * (1 + 0x1p-20);
-    double rowHeight = oneRow ? INFINITY : reach * (1 + 0x1p-20);
+    // A sixteenth more, so that the next pass's bodies, a little bigger or faster, still
+    // reach no further than the four columns and the one row.
+    double columnWidth = reach / 4 * (1 + 1.0 / 16);
+    double rowHeight = oneRow ? INFINITY : reach * (1 + 1.0 / 16);
     // Past the cap, bodies far apart would make mostly empty cells, and the cells grow.
     const double cap = CELLS_PER_BODY * inGrid + FEWEST_CELLS;
     double columns = std::floor((double{x1} - x0) / columnWidth) + 1;
@@ -250,12 +255,31 @@ struct WideScan {
 }
 #endif
 
+#if defined(NEAR_WIDE)
+namespace {
+// Asked once; the processor's features are read first, as this may run before any
+// other start-up code.
+const bool WIDE = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+}
+
+[[gnu::target("avx")]] std::size_t BroadPhase::scanWide(const NearSet& set, const NearPoint& p, std::size_t begin,
+                                                       std::size_t end) {
+    return set.scanWide(p, begin, end, near_.data());
+}
+#endif
+
+std::size_t BroadPhase::scanRun(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end) {
+#if defined(NEAR_WIDE)
+    if (WIDE) return scanWide(set, p, begin, end);
+#endif
+    return set.scan(p, begin, end, near_.data());
+}
+
 void BroadPhase::findAll() {
     if (near_.size() < slots_.size()) near_.resize(slots_.size());
     std::int32_t* const near = near_.data();
 #if defined(NEAR_WIDE)
-    static const bool wide = __builtin_cpu_supports("avx");
-    if (wide) {
+    if (WIDE) {
         gridPairsWide();
     } else {
         gridPairsNarrow();
@@ -366,13 +390,13 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
     if (near_.size() < slots_.size()) near_.resize(slots_.size());
     const NearPoint p = slots_[q].point;
     auto scanAll = [this, &p, &take](const NearSet& set, std::size_t begin, std::size_t end) {
-        const std::size_t count = set.scan(p, begin, end, near_.data());
+        const std::size_t count = scanRun(set, p, begin, end);
         for (std::size_t i = 0; i < count; ++i) take(near_[i]);
     };
     if (grid_.size() > 0) {
-        // The grid as it was built: its bodies reach at most biggestInGrid_.
-        // The cells held to the grid, as the grid bodies were: that never brings two
-        // bodies further apart in cells.
+        // The grid as it was built: its bodies reach at most biggestInGrid_. The cells
+        // are held to the grid, as the grid bodies' were: that never brings two bodies
+        // further apart in cells.
         const double reach = double{p.extent} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
         const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
         const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));

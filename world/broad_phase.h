@@ -182,6 +182,7 @@ private:
     GridBounds bounds_;             // of the grid's copies so far
     std::uint32_t count_ = 0;       // copies made before the pass
     GridShape shape_, planned_;     // this pass's grid and the one planned for the next
+    std::size_t plannedFor_ = 0;    // objects in the list when it was planned
     bool counting_ = false;         // copies counted into cells as they are made
     float bigCut_ = INFINITY;       // bodies of a larger extent stand aside
     /// Every pair at the start of the pass.
@@ -189,6 +190,9 @@ private:
     /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
     void gridPairsNarrow();
     void gridPairsWide();
+    /// set.scan() of a run into near_, eight at a time where the processor has AVX.
+    std::size_t scanRun(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
+    std::size_t scanWide(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
     /// consider() for the grid body at `at` and the count slots that its scans found.
     void considerFound(std::uint32_t at, std::size_t count);
     /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
