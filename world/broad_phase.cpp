@@ -75,6 +75,9 @@ void BroadPhase::start() {
 }
 
 void BroadPhase::prefetch() const {
+    // Nothing when the last pass walked every pair: its buffers may be as a far bigger
+    // world left them.
+    if (!sorted_) return;
     // A line at a time, for writing: the pass fills them anew.
     auto ahead = [](const void* data, std::size_t bytes) {
         const char* p = static_cast<const char*>(data);
@@ -152,12 +155,16 @@ BroadPhase::GridShape BroadPhase::planShape(const GridBounds& bounds) {
         rows = oneRow ? 1 : std::floor((double{y1} - y0) / rowHeight) + 1;
     }
     GridShape shape;
-    shape.originX = x0;
-    shape.originY = y0;
     shape.columnsPerUnit = 1 / columnWidth;
     shape.rowsPerUnit = 1 / rowHeight;  // 0 for one row
     shape.columns = static_cast<std::int64_t>(columns);
     shape.rows = static_cast<std::int64_t>(rows);
+    shape.cornerX = x0;
+    shape.cornerY = y0;
+    shape.columnsPerUnitF = static_cast<float>(shape.columnsPerUnit);
+    shape.rowsPerUnitF = static_cast<float>(shape.rowsPerUnit);
+    shape.lastColumn = static_cast<std::int32_t>(shape.columns - 1);
+    shape.lastRow = static_cast<std::int32_t>(shape.rows - 1);
     return shape;
 }
 

@@ -45,7 +45,8 @@ public:
     /// or radius, and remove nothing.
     template <class Takes, class Resolve>
     void walk(std::vector<ObjectRef>& objects, Takes&& takes, Resolve&& resolve) {
-        if (objects.size() < directBelow_) {
+        sorted_ = objects.size() >= directBelow_;
+        if (!sorted_) {
             walkAllPairs(objects, resolve);
             return;
         }
@@ -147,7 +148,7 @@ private:
     /// their centres.
     struct GridBounds {
         std::uint32_t count = 0;
-        double sum = 0;
+        float sum = 0;  // enough for a mean that only sets a line
         float biggest = 0;
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         void add(const NearPoint& p) {
@@ -164,9 +165,12 @@ private:
 
     /// Where the grid lies and how it is cut.
     struct GridShape {
-        double originX = 0, originY = 0;              ///< its corner, world units
         double columnsPerUnit = 1, rowsPerUnit = 1;   ///< 1 / cell size; rows: 0 for a single row
         std::int64_t columns = 0, rows = 1;
+        // The same in floats, for placing the copies.
+        float cornerX = 0, cornerY = 0;               ///< world units
+        float columnsPerUnitF = 1, rowsPerUnitF = 1;
+        std::int32_t lastColumn = 0, lastRow = 0;
     };
 
     /// The grid of a first pass: the big bodies set aside by the mean, the shape planned
@@ -184,6 +188,7 @@ private:
     GridShape shape_, planned_;     // this pass's grid and the one planned for the next
     std::size_t plannedFor_ = 0;    // objects in the list when it was planned
     bool counting_ = false;         // copies counted into cells as they are made
+    bool sorted_ = false;           // the last pass went through the grid
     float bigCut_ = INFINITY;       // bodies of a larger extent stand aside
     /// Every pair at the start of the pass.
     void findAll();
@@ -205,17 +210,18 @@ private:
     void replace(std::uint32_t q);
 
     /// Grid column of x and row of y, held to the grid: a body outside it is kept in the
-    /// nearest cell. Bodies in the float test are within a few times NEAR_LIMIT of the
-    /// grid's corner, and a cell is at least a sixteenth of a unit: far inside the
-    /// integer's range. Cut towards 0 rather than rounded down, which below the corner
-    /// comes to the same once held to the grid.
+    /// nearest cell. In floats, as the bodies' copies are: the rounding moves a body by
+    /// far less than CELL_SLACK. Bodies in the float test are within a few times
+    /// NEAR_LIMIT of the grid's corner, and a cell is at least a sixteenth of a unit:
+    /// far inside the integer's range. Cut towards 0 rather than rounded down, which
+    /// below the corner comes to the same once held to the grid.
     std::int64_t gridColumnOf(float x) const {
-        const auto column = static_cast<std::int64_t>((double{x} - shape_.originX) * shape_.columnsPerUnit);
-        return std::min(std::max<std::int64_t>(column, 0), shape_.columns - 1);
+        const auto column = static_cast<std::int32_t>((x - shape_.cornerX) * shape_.columnsPerUnitF);
+        return std::min(std::max<std::int32_t>(column, 0), shape_.lastColumn);
     }
     std::int64_t gridRowOf(float y) const {
-        const auto row = static_cast<std::int64_t>((double{y} - shape_.originY) * shape_.rowsPerUnit);
-        return std::min(std::max<std::int64_t>(row, 0), shape_.rows - 1);
+        const auto row = static_cast<std::int32_t>((y - shape_.cornerY) * shape_.rowsPerUnitF);
+        return std::min(std::max<std::int32_t>(row, 0), shape_.lastRow);
     }
     /// The grid cell of p.
     std::uint32_t cellIndexOf(const NearPoint& p) const {
