@@ -7,12 +7,13 @@
 // contact time itself.
 //
 // Why floats are safe here: a body is taken only while its radius is not negative and
-// its coordinates, velocity components and radius add up to at most NEAR_LIMIT (4096).
-// A float is then within 2^-13 of each number, and the few differences, sums and
-// squares the test forms stay within a hundredth of a unit of the true distance, radii
-// and motion. The test is NEAR_MARGIN, a sixteenth of a unit, loose on both sides, so a
-// pair it rules out keeps some 0.05 units from touching over the whole frame: far more
-// than the rounding of the contact time in doubles at these sizes (some 2^-30 units).
+// its coordinates, velocity components and radius add up to at most NEAR_LIMIT (2048).
+// A float is then within 2^-14 of each number, and the few differences, sums and
+// squares the test forms stay within a two-hundredth of a unit of the true distance,
+// radii and motion. The test is NEAR_MARGIN, a thirty-second of a unit, loose on both
+// sides, so a pair it rules out keeps some 0.025 units from touching over the whole
+// frame: far more than the rounding of the contact time in doubles at these sizes
+// (some 2^-30 units).
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +34,9 @@
 
 /// The sum of the sizes of a body's coordinates, velocity components and radius that
 /// the float test takes at most, world units.
-constexpr double NEAR_LIMIT = 4096;
+constexpr double NEAR_LIMIT = 2048;
 /// How loose the test is on each side, world units.
-constexpr float NEAR_MARGIN = 0.0625f;
+constexpr float NEAR_MARGIN = 0.03125f;
 
 /// One body as the test sees it.
 struct NearPoint {
