@@ -5,15 +5,18 @@
 // alone (its flags only answer, and it acts only on a contact time in [0, 1]), so every
 // frame comes out as that walk gives it, bit for bit, only sooner.
 //
-// How: the ships and rocks are copied into flat arrays sorted by the cell of a uniform
-// grid that holds their centres, and each body is tested against the bodies of the
-// cells near it that come after it in that order, four at a time (near_filter.h); the
-// few pairs the test lets through get their contact time, from copies of the bodies,
-// and those in [0, 1] are sorted into list order. A contact changes the two bodies it
-// resolves and may append new ones: those are copied and tested again at once against
-// everything, and the contacts found for them before are dropped. Bodies whose numbers
-// are not finite or too large for the floats, and bodies far bigger than the others,
-// are tested against every body.
+// How: the ships and rocks are copied as floats into flat arrays sorted by the cell of
+// a uniform grid that holds their centres, and each body is tested against the bodies
+// of the cells near it that come after it, eight or four at a time (near_filter.h).
+// The few pairs that test lets through get their contact time from the objects, and
+// those in [0, 1] are sorted into list order. A contact changes the two bodies it
+// resolves and may append new ones: those are copied again and tested at once against
+// everything, and what was found for them before is dropped. Bodies whose numbers the
+// floats cannot take get their contact time with every body; bodies far bigger than the
+// others are tested against all of them.
+//
+// Each pass sorts into the grid the last pass planned, so that the copies are counted
+// into its cells as they are made; bodies move little from one frame to the next.
 //
 // It reads nothing of an object but its position, velocity and radius, and asks of
 // each only whether it may take contacts at all.
@@ -61,7 +64,7 @@ public:
             for (std::size_t i = count; i < objects.size(); ++i) {
                 if (takes(*objects[i])) addBody(*objects[i], i);
             }
-            afterContact(objects, c, firstNew);
+            afterContact(c, firstNew);
         }
     }
 
@@ -70,20 +73,19 @@ public:
     void prefetch() const;
 
 private:
+    /// A body whose extent is more than this many times the mean stands aside and is
+    /// tested against all: it would make every cell crowded.
+    static constexpr double BIG_OF_MEAN = 16;
+    /// Added to the largest distance at which two bodies may pass the float test, world
+    /// units: more than its rounding and the cells' own.
+    static constexpr double CELL_SLACK = 1;
+
     /// Where a body is tested from.
     enum Place : std::uint8_t {
         GRID,  ///< in the sorted arrays
         BIG,   ///< too big for the grid: among the big bodies, tested against all
-        LATE,  ///< changed or added during the pass: among the late bodies
+        LATE,  ///< moved out of its cell or added during the pass: among the late bodies
         ODD,   ///< numbers the float test cannot take: its contact time with every body
-    };
-
-    /// A pair of bodies (slots, the earlier first) whose contact time was in [0, 1]
-    /// while both bodies had the versions noted.
-    struct Contact {
-        std::uint32_t earlier, later;
-        std::uint32_t earlierVersion, laterVersion;
-        std::uint64_t key() const { return std::uint64_t{earlier} << 32 | later; }
     };
 
     /// A body that takes contacts, in list order.
@@ -95,11 +97,51 @@ private:
         Place place;
     };
 
+    /// A pair of bodies (slots, the earlier first) whose contact time was in [0, 1]
+    /// while both bodies had the versions noted.
+    struct Contact {
+        std::uint32_t earlier, later;
+        std::uint32_t earlierVersion, laterVersion;
+        std::uint64_t key() const { return std::uint64_t{earlier} << 32 | later; }
+    };
+    /// Orders a heap of contacts with the first in the walk's order on top.
+    static bool afterInWalk(const Contact& a, const Contact& b) { return a.key() > b.key(); }
+
+    /// What a grid is made from: the number of bodies, their extents and the bounds of
+    /// their centres.
+    struct GridBounds {
+        std::uint32_t count = 0;
+        float sum = 0;  ///< enough for a mean that only draws a line
+        float biggest = 0;
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        void add(const NearPoint& p) {
+            ++count;
+            sum += p.extent;
+            biggest = std::max(biggest, p.extent);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    };
+
+    /// Where a grid lies and how it is cut.
+    struct GridShape {
+        double columnsPerUnit = 1, rowsPerUnit = 1;  ///< 1 / cell size; rows: 0 for a single row
+        std::int64_t columns = 0, rows = 1;          ///< no columns: not planned
+        // The same in floats, for placing the copies.
+        float cornerX = 0, cornerY = 0;  ///< world units
+        float columnsPerUnitF = 1, rowsPerUnitF = 1;
+        std::int32_t lastColumn = 0, lastRow = 0;
+    };
+
+    // The pass (broad_phase.cpp).
+
     /// Makes ready for a pass over objects.
     void begin(const std::vector<ObjectRef>& objects);
-    /// The copies of the objects that take contacts, before the pass, counted into the
-    /// grid's cells where it is planned already. Locals throughout: a store into the
-    /// counts could otherwise be taken for one into any member.
+    /// The copies of the objects that take contacts, counted into the grid's cells where
+    /// it is planned already. Locals throughout: a store into the counts could otherwise
+    /// be taken for one into any member.
     template <class Takes>
     void gather(const std::vector<ObjectRef>& objects, Takes&& takes) {
         Slot* const slots = slots_.data();
@@ -133,48 +175,30 @@ private:
         bounds_ = bounds;
         count_ = n;
     }
-    /// Sorts the copies into the grid and finds the pass's first contacts.
+    /// Sorts the copies into the grid, finds the pass's first contacts and plans the
+    /// next pass's grid.
     void start();
     /// The next contact in the walk's order whose bodies are still as they were found;
     /// false when there is none.
     bool next(Contact& c);
-    /// After c was resolved and its newcomers added from slot firstNew on: copies its two
-    /// bodies anew and tests them and the newcomers again against everything.
-    void afterContact(const std::vector<ObjectRef>& objects, const Contact& c, std::uint32_t firstNew);
-
     /// A new slot during the pass for object, which is at index in the list.
     void addBody(const CObject& object, std::size_t index);
-    /// What the grid is made from: the number of bodies, their extents and the bounds of
-    /// their centres.
-    struct GridBounds {
-        std::uint32_t count = 0;
-        float sum = 0;  // enough for a mean that only sets a line
-        float biggest = 0;
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        void add(const NearPoint& p) {
-            const float extent = p.extent;
-            ++count;
-            sum += extent;
-            biggest = std::max(biggest, extent);
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-        }
-    };
+    /// After c was resolved and its newcomers added from slot firstNew on: copies its two
+    /// bodies anew and tests them and the newcomers again against everything.
+    void afterContact(const Contact& c, std::uint32_t firstNew);
+    /// Copies slot q's body anew, where it stood when it stays in its cell, else among
+    /// the late or odd bodies.
+    void replace(std::uint32_t q);
+    /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
+    /// present copy: the grid as it was built, the big, late and odd bodies.
+    void findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper);
+    /// Notes a contact when the contact time of slots a and b lies in [0, 1].
+    void consider(std::uint32_t a, std::uint32_t b);
 
-    /// Where the grid lies and how it is cut.
-    struct GridShape {
-        double columnsPerUnit = 1, rowsPerUnit = 1;   ///< 1 / cell size; rows: 0 for a single row
-        std::int64_t columns = 0, rows = 1;
-        // The same in floats, for placing the copies.
-        float cornerX = 0, cornerY = 0;               ///< world units
-        float columnsPerUnitF = 1, rowsPerUnitF = 1;
-        std::int32_t lastColumn = 0, lastRow = 0;
-    };
+    // The grid (broad_phase_grid.cpp).
 
-    /// The grid of a first pass: the big bodies set aside by the mean, the shape planned
-    /// and the copies counted into its cells.
+    /// The grid of a pass with none planned: the big bodies set aside by the mean, the
+    /// shape planned and the copies counted into its cells.
     void firstGrid();
     /// A grid for bodies within bounds.
     static GridShape planShape(const GridBounds& bounds);
@@ -182,39 +206,24 @@ private:
     void useShape(const GridShape& shape);
     /// Sorts the counted copies into the grid.
     void fillGrid();
-
-    GridBounds bounds_;             // of the grid's copies so far
-    std::uint32_t count_ = 0;       // copies made before the pass
-    GridShape shape_, planned_;     // this pass's grid and the one planned for the next
-    std::size_t plannedFor_ = 0;    // objects in the list when it was planned
-    bool counting_ = false;         // copies counted into cells as they are made
-    bool sorted_ = false;           // the last pass went through the grid
-    float bigCut_ = INFINITY;       // bodies of a larger extent stand aside
     /// Every pair at the start of the pass.
     void findAll();
     /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
     void gridPairsNarrow();
     void gridPairsWide();
+    /// consider() for the grid body at `at` and the count slots its scans found.
+    void considerFound(std::uint32_t at, std::size_t count);
     /// set.scan() of a run into near_, eight at a time where the processor has AVX.
     std::size_t scanRun(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
     std::size_t scanWide(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
-    /// consider() for the grid body at `at` and the count slots that its scans found.
-    void considerFound(std::uint32_t at, std::size_t count);
-    /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
-    /// present copy; the grid as it was built, the big, late and odd bodies.
-    void findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper);
-    /// Notes a contact when the contact time of slots a and b lies in [0, 1].
-    void consider(std::uint32_t a, std::uint32_t b);
-    /// Copies slot q's body anew, takes it out of where it stood and puts it among the
-    /// late or odd bodies.
-    void replace(std::uint32_t q);
 
     /// Grid column of x and row of y, held to the grid: a body outside it is kept in the
-    /// nearest cell. In floats, as the bodies' copies are: the rounding moves a body by
-    /// far less than CELL_SLACK. Bodies in the float test are within a few times
-    /// NEAR_LIMIT of the grid's corner, and a cell is at least a sixteenth of a unit:
-    /// far inside the integer's range. Cut towards 0 rather than rounded down, which
-    /// below the corner comes to the same once held to the grid.
+    /// nearest cell, which never brings two bodies further apart in cells. In floats, as
+    /// the copies are; the rounding moves a body by far less than a cell's spare room.
+    /// Bodies in the float test lie within a few times NEAR_LIMIT of the grid's corner
+    /// and a cell is at least a quarter of a unit wide: far inside the integer's range.
+    /// Cut towards 0 rather than rounded down, which comes to the same once held to the
+    /// grid.
     std::int64_t gridColumnOf(float x) const {
         const auto column = static_cast<std::int32_t>((x - shape_.cornerX) * shape_.columnsPerUnitF);
         return std::min(std::max<std::int32_t>(column, 0), shape_.lastColumn);
@@ -237,12 +246,18 @@ private:
     std::vector<std::uint32_t> cellStart_;  // cell c's bodies are grid_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<std::uint32_t> odd_;        // slots that are or were odd
     std::vector<std::int32_t> near_;        // what a scan lets through
-
-    std::vector<Contact> found_;  // the first contacts, in the walk's order
+    std::vector<Contact> found_;            // the first contacts, in the walk's order
+    std::vector<Contact> later_;            // contacts found during the pass, a heap by key
     std::size_t nextFound_ = 0;
-    std::vector<Contact> later_;  // contacts found during the pass, a heap by key
-    bool inPass_ = false;         // false while the first contacts are found
+    bool inPass_ = false;  // false while the first contacts are found
+    bool sorted_ = false;  // the last pass went through the grid
 
+    GridBounds bounds_;           // of the grid's copies
+    std::uint32_t count_ = 0;     // copies made before the pass
+    GridShape shape_, planned_;   // this pass's grid and the one planned for the next
+    std::size_t plannedFor_ = 0;  // objects in the list when it was planned
+    bool counting_ = false;       // copies counted into cells as they are made
+    float bigCut_ = INFINITY;     // bodies of a larger extent stand aside
+    float biggestInGrid_ = 0;     // the largest extent in the grid
     std::int64_t reachColumns_ = 1, reachRows_ = 1;  // cells each way within which grid bodies may touch
-    float biggestInGrid_ = 0;           // the largest radius plus motion in the grid
 };
