@@ -53,8 +53,10 @@ void BroadPhase::prefetch() const {
 }
 
 void BroadPhase::addBody(const CObject& object, std::size_t index) {
-    Slot slot{};
+    Slot slot;
     slot.index = static_cast<std::uint32_t>(index);
+    slot.version = 0;
+    slot.at = 0;
     slot.place = nearPointOf(object, slot.point) ? LATE : ODD;
     const std::uint32_t s = static_cast<std::uint32_t>(slots_.size());
     if (slot.place == LATE) {

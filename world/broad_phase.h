@@ -88,8 +88,10 @@ private:
         ODD,   ///< numbers the float test cannot take: its contact time with every body
     };
 
-    /// A body that takes contacts, in list order.
+    /// A body that takes contacts, in list order. Made without setting anything: the
+    /// slots are made anew every pass and filled at once.
     struct Slot {
+        Slot() {}
         NearPoint point;        ///< as the float test reads it
         std::uint32_t index;    ///< where it is in the list
         std::uint32_t version;  ///< +1 for each contact it takes part in
