@@ -105,6 +105,9 @@ public:
         // Now and then a few huge bodies come first, each touching the one before: far
         // bigger than the rest, they are tested against every body, and against each other.
         huge_ = chance(0.08) ? 2 + pick(3) : 0;
+        // And now and then a swarm: every body fast, so that contacts carry bodies far
+        // from where they were sorted, into others met later in the same pass.
+        swarm_ = chance(0.15);
         for (int i = 0; i < count; ++i) theWorld.addObject(makeBody());
     }
 
@@ -126,6 +129,7 @@ private:
     }
 
     double speed() {
+        if (swarm_) return uniform(-25, 25);
         const int k = pick(100);
         if (k < 30) return 0;
         if (k < 80) return uniform(-3, 3);
@@ -196,7 +200,8 @@ private:
 
     std::mt19937_64 rng_;
     double spread_ = 0, centreX_ = 0, centreY_ = 0;
-    int huge_ = 0;  // huge bodies still to make
+    int huge_ = 0;        // huge bodies still to make
+    bool swarm_ = false;  // every body fast
 };
 
 struct PassResult {
