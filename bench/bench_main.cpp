@@ -44,7 +44,8 @@ double nanosSince(Clock::time_point start) {
 
 struct SceneRun {
     SceneSetup setup;
-    int windows;  ///< passes over the window per benchmark run
+    int windows;          ///< passes over the window per benchmark run
+    int stepRepeats = 0;  ///< repetitions of the step benchmarks, when more than the run's
 };
 
 // Stepping changes the world, so no benchmark steps one world over and over: each
@@ -58,15 +59,21 @@ struct SceneRun {
 //
 // The opening is exactly frame 60 of an idle match. The battle is measured over 50
 // frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
-// explosions). The stress family is the idle opening with rocks added, over a few
-// frames, before their contacts have changed the count by much.
+// explosions); the long fight over 20 frames once some five hundred objects are alive.
+// The stress family is the idle opening with rocks added, over a few frames, before
+// their contacts have changed the count by much.
 const SceneRun SCENES[] = {
-    {{"opening", "opening.keys", 60, 1}, 300},
+    {{"opening", "opening.keys", 60, 1}, 300, 21},
     {{"battle", "battle.keys", 300, 50}, 8},
+    {{"long_fight", "long_fight.keys", 1150, 20}, 4},
+    {{"rocks3", "stress.keys", 61, 20, 3}, 20, 21},
     {{"rocks16", "stress.keys", 61, 20, 16}, 20},
     {{"rocks64", "stress.keys", 61, 20, 64}, 10},
+    {{"rocks128", "stress.keys", 61, 10, 128}, 10},
     {{"rocks256", "stress.keys", 61, 10, 256}, 5},
+    {{"rocks512", "stress.keys", 61, 5, 512}, 4},
     {{"rocks1024", "stress.keys", 61, 5, 1024}, 3},
+    {{"rocks2048", "stress.keys", 61, 3, 2048}, 3},
 };
 
 std::vector<std::unique_ptr<Scene>> scenes;
@@ -171,6 +178,38 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     state.counters["draw_ns"] = benchmark::Counter(total[BARS] + total[WORLD], benchmark::Counter::kAvgIterations);
     state.counters["draw_overlay_ns"] =
         benchmark::Counter(total[BARS] + total[WORLD_OVERLAY], benchmark::Counter::kAvgIterations);
+    sceneCounters(state, *scene, objects);
+}
+
+/// The world step alone, through the grid the game uses or through the walk over every
+/// pair that it replaced; the rest of the frame runs untimed, as the game runs it, so
+/// that both walks see the same frames and the same state of the machine.
+void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
+    BITMAP* window = benchWindow();
+    double total = 0;
+    bool fresh = true;
+    double objects = 0;
+    for (auto _ : state) {
+        startPass(*scene, fresh);
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        Session& session = scene->session();
+        const FrameInput keys = scene->nextKeys();
+        scene->sound().calls.clear();
+        toggleOverlay(session, keys);
+
+        const Clock::time_point start = Clock::now();
+        allPairs ? theWorld.stepWorldAllPairs(keys) : stepMatch(keys);
+        const double step = nanosSince(start);
+
+        moveCamera(session);
+        const FrameOutput output{window, false, &scene->sound(), nullptr};
+        drawFrame(session, frameCanvas(session, output));
+        presentFrame(session, output);
+        scene->frameDone();
+        total += step;
+        state.SetIterationTime(step * 1e-9);
+    }
+    state.counters["step_ns"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
     sceneCounters(state, *scene, objects);
 }
 
@@ -389,6 +428,17 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Iterations(500)
                 ->Unit(benchmark::kMicrosecond);
+        }
+        // The smallest scenes' steps take a few hundred nanoseconds, where the machine's
+        // noise is as big as any difference: they are repeated more often.
+        for (const bool allPairs : {false, true}) {
+            benchmark::internal::Benchmark* step =
+                benchmark::RegisterBenchmark((name + (allPairs ? "/step_all_pairs" : "/step_grid")).c_str(),
+                                             stepBenchmark, scene, allPairs)
+                    ->UseManualTime()
+                    ->Iterations(frames)
+                    ->Unit(benchmark::kMicrosecond);
+            if (SCENES[i].stepRepeats > 0) step->Repetitions(SCENES[i].stepRepeats);
         }
     }
 

@@ -13,7 +13,8 @@ file.
 
 Times on a shared machine drift with whatever else runs, so every frame figure is
 given as a ratio to the floor measured beside it in the same run; each figure is the
-median over the repetitions.
+median over the repetitions. The world step is also timed through the walk over every
+pair that the grid replaced, frame for frame beside the grid, for the plot.
 """
 
 import argparse
@@ -33,16 +34,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 STEP_BUDGET_NS = 1e9 / 70 / 10
 FRAME_BUDGET_NS = 1e9 / 70
 
+# Each target: its limit and whether the value must stay at or below it ("max"), strictly
+# below it ("below") or at or above it ("min").
 TARGETS = {
-    "opening_frame_to_floor": 1.15,
-    "battle_frame_to_floor": 1.3,
-    "battle_step_share": 0.02,
-    "battle_state_save_share": 0.05,
-    "cpu_decision_share": 0.02,
-    "rollback_8_frames_share_of_budget": 0.25,
-    "replay_fps": 20000,
-    "replay_memory_growth_kib": 1024,
+    "opening_frame_to_floor": (1.15, "max"),
+    "battle_frame_to_floor": (1.3, "max"),
+    "battle_step_share": (0.01, "below"),
+    "battle_state_save_share": (0.05, "below"),
+    "cpu_decision_share": (0.02, "below"),
+    "rollback_8_frames_share_of_budget": (0.25, "below"),
+    "rocks1024_step_to_floor": (0.5, "max"),
+    "step_1024_over_256": (5, "max"),
+    # Below 32 objects the game walks every pair as before; the limit leaves room for
+    # the noise of timing the same walk twice (compared on the least of the repetitions).
+    "small_scenes_step_to_all_pairs": (1.05, "max"),
+    "replay_fps": (50000, "min"),
+    "replay_memory_growth_kib": (1024, "max"),
 }
+
+# Scenes of at most this many objects count as small.
+SMALL_SCENE = 8
 
 LONG_FRAMES = 100000
 
@@ -167,6 +178,8 @@ def summarise(raw, scene_list):
         parts = next(n for n in runs if n.startswith(name + "/parts/"))
         state = next((n for n in runs if n.startswith(name + "/state/")), None)
         frame = next(n for n in runs if n.startswith(name + "/frame/"))
+        grid = next(n for n in runs if n.startswith(name + "/step_grid/"))
+        all_pairs = next(n for n in runs if n.startswith(name + "/step_all_pairs/"))
         figures = {key[:-3]: median(parts, key) for key in runs[parts][0] if key.endswith("_ns")}
         frame_ns = statistics.median(to_ns(e["real_time"], e["time_unit"]) for e in runs[frame])
         floor_ns = median(frame, "floor_ns")
@@ -182,6 +195,12 @@ def summarise(raw, scene_list):
             "floor_ns": floor_ns,
             "frame_to_floor": median(frame, "ratio"),
             "step_share_of_frame": figures["step"] / frame_ns,
+            "step_grid_ns": median(grid, "step_ns"),
+            "step_all_pairs_ns": median(all_pairs, "step_ns"),
+            # Noise only ever adds time: the least of the repetitions compares two walks
+            # that take a few hundred nanoseconds.
+            "step_grid_least_ns": min(e["step_ns"] for e in runs[grid]),
+            "step_all_pairs_least_ns": min(e["step_ns"] for e in runs[all_pairs]),
         }
         cpu = next((n for n in runs if n.startswith(name + "/cpu/")), None)
         if cpu:
@@ -200,15 +219,10 @@ def summarise(raw, scene_list):
     return floor_alone, scenes
 
 
-def growth(scenes):
-    """How the stress family's step time grows with the object count n.
-
-    The contact pass visits every one of the n (n - 1) / 2 pairs and the update pass
-    every object, so the step is fitted as t = p * pairs + q * n, each point weighed
-    by its own size; the exponents of a power law are given beside it."""
-    points = sorted((s["objects"], s["figures_ns"]["step"]) for name, s in scenes.items() if name.startswith("rocks"))
+def fit(points):
+    """t = p * pairs + q * n over (n, t) points, each weighed by its own size, with the
+    power law's exponents beside it and where t reaches the step budget."""
     pairs = [n * (n - 1) / 2 for n, _ in points]
-
     # Least squares on the relative errors: rows (pairs / t, n / t), right side 1.
     rows = [(m / t, n / t) for (n, t), m in zip(points, pairs)]
     s11 = sum(a * a for a, _ in rows)
@@ -221,11 +235,16 @@ def growth(scenes):
     q = (s11 * r2 - s12 * r1) / det
     if q < 0:  # noise at the small end; the pairs alone then
         p, q = r1 / s11, 0.0
+    if p < 0:  # no sign of the pairs: the objects alone
+        p, q = 0.0, r2 / s22
 
     # Where p n (n - 1) / 2 + q n reaches the budget.
-    half = p / 2
-    lin = q - half
-    n_budget = (-lin + math.sqrt(lin * lin + 4 * half * STEP_BUDGET_NS)) / (2 * half)
+    if p > 0:
+        half = p / 2
+        lin = q - half
+        n_budget = (-lin + math.sqrt(lin * lin + 4 * half * STEP_BUDGET_NS)) / (2 * half)
+    else:
+        n_budget = STEP_BUDGET_NS / q
 
     xs = [math.log(n) for n, _ in points]
     ys = [math.log(t) for _, t in points]
@@ -238,8 +257,18 @@ def growth(scenes):
         "ns_per_object": q,
         "power_law_exponent": exponent,
         "exponent_between_largest_two": math.log(t2 / t1) / math.log(n2 / n1),
-        "step_budget_ns": STEP_BUDGET_NS,
         "objects_at_step_budget": n_budget,
+    }
+
+
+def growth(scenes):
+    """How the stress family's step time grows with the object count n, through the
+    grid and through the walk over every pair, fitted as t = p * pairs + q * n."""
+    family = sorted((s for name, s in scenes.items() if name.startswith("rocks")), key=lambda s: s["objects"])
+    return {
+        "step_budget_ns": STEP_BUDGET_NS,
+        "grid": fit([(s["objects"], s["step_grid_ns"]) for s in family]),
+        "all_pairs": fit([(s["objects"], s["step_all_pairs_ns"]) for s in family]),
     }
 
 
@@ -316,6 +345,8 @@ def replay_figures(launcher, replay, data, scenes_dir, out):
 
 
 def judge(scenes, replay):
+    small = [s["step_grid_least_ns"] / s["step_all_pairs_least_ns"] for s in scenes.values()
+             if s["objects"] <= SMALL_SCENE]
     values = {
         "opening_frame_to_floor": scenes["opening"]["frame_to_floor"],
         "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],
@@ -323,31 +354,32 @@ def judge(scenes, replay):
         "battle_state_save_share": scenes["battle"]["state_save_share_of_frame"],
         "cpu_decision_share": scenes["battle"]["cpu_decision_share_of_frame"],
         "rollback_8_frames_share_of_budget": scenes["battle"]["rollback_8_frames_ns"] / FRAME_BUDGET_NS,
+        "rocks1024_step_to_floor": scenes["rocks1024"]["figures_ns"]["step"] / scenes["rocks1024"]["floor_ns"],
+        "step_1024_over_256": scenes["rocks1024"]["figures_ns"]["step"] / scenes["rocks256"]["figures_ns"]["step"],
+        "small_scenes_step_to_all_pairs": max(small),
         "replay_fps": replay["battle_fps"],
         "replay_memory_growth_kib": replay["memory_growth_kib"],
     }
     targets = []
-    for name, limit in TARGETS.items():
+    for name, (limit, kind) in TARGETS.items():
         value = values[name]
-        met = value >= limit if name == "replay_fps" else value <= limit
-        if name in ("battle_step_share", "battle_state_save_share", "cpu_decision_share",
-                    "rollback_8_frames_share_of_budget"):
-            met = value < limit
-        targets.append({"name": name, "value": value, "limit": limit, "met": met})
+        met = {"max": value <= limit, "below": value < limit, "min": value >= limit}[kind]
+        targets.append({"name": name, "value": value, "limit": limit, "kind": kind, "met": met})
     return targets
 
 
 def table(results):
     """The short table: per scene, each figure as a ratio to the floor beside it."""
     rows = []
-    head = ("scene", "objects", "floor us", "step", "camera", "draw", "draw+overlay", "whole frame")
+    head = ("scene", "objects", "floor us", "step", "step, all pairs", "camera", "draw", "draw+overlay",
+            "whole frame")
     rows.append(head)
     for name, s in results["scenes"].items():
         fl = s["floor_ns"]
         f = s["figures_ns"]
         rows.append((name, "%d" % round(s["objects"]), "%.0f" % (fl / 1e3), "%.4f" % (f["step"] / fl),
-                     "%.5f" % (f["camera"] / fl), "%.3f" % (f["draw"] / fl), "%.3f" % (f["draw_overlay"] / fl),
-                     "%.3f" % s["frame_to_floor"]))
+                     "%.4f" % (s["step_all_pairs_ns"] / fl), "%.5f" % (f["camera"] / fl), "%.3f" % (f["draw"] / fl),
+                     "%.3f" % (f["draw_overlay"] / fl), "%.3f" % s["frame_to_floor"]))
     return rows
 
 
@@ -375,11 +407,13 @@ def report(results):
     print(format_text(table(results)))
     g = results["growth"]
     print()
-    print("world step over %s objects: %.2f ns a pair + %.1f ns an object (power law n^%.2f, n^%.2f at the top);"
-          % ("/".join(str(p["objects"]) for p in g["points"]), g["ns_per_pair"], g["ns_per_object"],
-             g["power_law_exponent"], g["exponent_between_largest_two"]))
-    print("it would take a tenth of a 70 Hz frame (%.2f ms) at %.0f objects" % (STEP_BUDGET_NS / 1e6,
-                                                                             g["objects_at_step_budget"]))
+    for walk, label in (("grid", "through the grid"), ("all_pairs", "walking every pair")):
+        f = g[walk]
+        print("world step %s over %s objects: %.2f ns a pair + %.1f ns an object (power law n^%.2f, n^%.2f at "
+              "the top); a tenth of a 70 Hz frame (%.2f ms) at %.0f objects"
+              % (label, "/".join(str(p["objects"]) for p in f["points"]), f["ns_per_pair"], f["ns_per_object"],
+                 f["power_law_exponent"], f["exponent_between_largest_two"], STEP_BUDGET_NS / 1e6,
+                 f["objects_at_step_budget"]))
     r = results["replay"]
     mem = r["peak_memory_by_frames"]
     print("replay --quiet: %.0f frames per second on the battle; peak memory %s KiB after %s frames"
@@ -396,7 +430,9 @@ def report(results):
           % (results["rollback_8_frames_ns"] / 1e3, 100 * results["rollback_8_frames_ns"] / FRAME_BUDGET_NS))
     print()
     for t in results["targets"]:
-        print("%-6s %-26s %12.4g  (limit %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"], t["limit"]))
+        print("%-6s %-31s %12.4g  (%s %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"],
+                                             {"max": "at most", "below": "below", "min": "at least"}[t["kind"]],
+                                             t["limit"]))
 
 
 def plot(results_path, png):
@@ -406,20 +442,24 @@ def plot(results_path, png):
     with tempfile.TemporaryDirectory() as tmp:
         points = os.path.join(tmp, "step.dat")
         with open(points, "w") as f:
-            for p in g["points"]:
-                f.write("%d %.6g\n" % (p["objects"], p["step_ns"] / 1e3))
+            for a, b in zip(g["grid"]["points"], g["all_pairs"]["points"]):
+                f.write("%d %.6g %.6g\n" % (a["objects"], a["step_ns"] / 1e3, b["step_ns"] / 1e3))
         scenes = os.path.join(tmp, "scenes.dat")
         with open(scenes, "w") as f:
-            for name in ("opening", "battle"):
+            for name in ("opening", "battle", "long_fight"):
                 s = results["scenes"].get(name)
                 if s:
-                    f.write("%d %.6g %s\n" % (s["objects"], s["figures_ns"]["step"] / 1e3, name))
+                    f.write("%d %.6g %.6g \"%s\"\n" % (s["objects"], s["step_grid_ns"] / 1e3,
+                                                       s["step_all_pairs_ns"] / 1e3, name.replace("_", " ")))
         title = "%s, %d cores" % (results["machine"]["cpu"], results["machine"]["cores"])
+        fits = []
+        for walk in ("grid", "all_pairs"):
+            fits += ["%s_p=%.10g; %s_q=%.10g; %s_budget=%.10g" % (
+                walk, g[walk]["ns_per_pair"] / 1e3, walk, g[walk]["ns_per_object"] / 1e3, walk,
+                g[walk]["objects_at_step_budget"])]
         subprocess.run(["gnuplot",
                         "-e", "points='%s'; scenes='%s'; outfile='%s'" % (points, scenes, png),
-                        "-e", "p=%.10g; q=%.10g; budget=%.10g; nbudget=%.10g" % (
-                            g["ns_per_pair"] / 1e3, g["ns_per_object"] / 1e3, g["step_budget_ns"] / 1e3,
-                            g["objects_at_step_budget"]),
+                        "-e", "; ".join(fits) + "; budget=%.10g" % (g["step_budget_ns"] / 1e3),
                         "-e", "machine='%s'" % title.replace("'", ""),
                         os.path.join(HERE, "step_time.gp")], check=True, timeout=60)
 

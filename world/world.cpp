@@ -1,9 +1,22 @@
 #include "world/world.h"
 
 #include "physics/contact.h"
+#include "world/all_pairs_walk.h"
 #include "world/contact_rules.h"
 
 World theWorld;
+
+namespace {
+// How many objects ahead the update pass asks for.
+constexpr std::size_t UPDATE_AHEAD = 3;
+
+/// Asks for the first two lines of an object: its body and the fields after it.
+void prefetchObject(const CObject& object) {
+    const char* p = reinterpret_cast<const char*>(&object);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+}
+}  // namespace
 
 void World::addObject(CObject* object) { objects.push_back(ObjectRef(object)); }
 
@@ -11,16 +24,27 @@ ObjectRef World::lastObject() const { return objects.empty() ? ObjectRef() : obj
 
 void World::stepWorld(const FrameInput& input) {
     input_ = input;
+    // The contact pass's memory is fetched while the objects update.
+    broadPhase_.prefetch();
     updatePass();      // every object's update, in list order, new ones included
-    contactPass();     // every pair once, the later object first
+    contactPass();     // every pair that may touch, in list order, the later object first
     dependencyPass();  // drop objects whose links have died, until none is left
+}
+
+void World::stepWorldAllPairs(const FrameInput& input) {
+    input_ = input;
+    updatePass();
+    contactPassAllPairs();
+    dependencyPass();
 }
 
 void World::updatePass() {
     for (std::size_t i = 0; i < objects.size();) {
-        ObjectRef object = objects[i];  // kept alive while update() may append
-        if (object->update(*this)) {
-            object.reset();
+        // The objects lie wherever they were made: each is asked for a few ahead.
+        if (i + UPDATE_AHEAD < objects.size()) prefetchObject(*objects[i + UPDATE_AHEAD]);
+        // A plain reference is enough: nothing leaves the list during an update, and the
+        // list's own handle keeps the object alive while update() appends to it.
+        if (objects[i]->update(*this)) {
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -29,17 +53,12 @@ void World::updatePass() {
 }
 
 void World::contactPass() {
-    for (std::size_t e = 0; e < objects.size(); ++e) {
-        for (std::size_t l = e + 1; l < objects.size(); ++l) {
-            // Plain references are enough: nothing leaves the list in this pass, and the
-            // list's own handles keep both alive while a contact appends to it.
-            CObject& earlier = *objects[e];
-            CObject& later = *objects[l];
-            // Most pairs are far apart; the quick look spares them the flag queries
-            // and the contact time.
-            if (!apartThisFrame(later, earlier)) resolveContact(*this, later, earlier);
-        }
-    }
+    broadPhase_.walk(objects, [](const CObject& object) { return takesContacts(object); },
+                     [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
+}
+
+void World::contactPassAllPairs() {
+    walkAllPairs(objects, [this](CObject& later, CObject& earlier) { resolveContact(*this, later, earlier); });
 }
 
 void World::dependencyPass() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "world/broad_phase.h"
 #include "world/frame_input.h"
 #include "world/object.h"
 #include "world/world_size.h"
@@ -26,11 +27,18 @@ public:
 
     /// One frame with the keys input holds: update pass, contact pass, dependency pass.
     void stepWorld(const FrameInput& input);
+    /// The same frame with the contact pass walking every pair, as the reference that
+    /// the broad phase is measured and checked against; every frame comes out the same.
+    void stepWorldAllPairs(const FrameInput& input);
     /// The keys of the frame being stepped (after it, of the last one stepped); what the
     /// controllers fly by.
     const FrameInput& input() const { return input_; }
     /// Sets the keys the controllers read, for a caller that updates objects one by one.
     void setInput(const FrameInput& input) { input_ = input; }
+
+    /// True for the kinds that may take contacts at all, ships and rocks; every other
+    /// kind answers 0 to every object, and ships and rocks answer 0 to them.
+    static bool takesContacts(const CObject& object) { return object.kind == KIND_SHIP || object.kind == KIND_ROCK; }
 
     /// True when any of the object's links is empty or expired.
     static bool linksLost(const CObject& object);
@@ -41,10 +49,12 @@ public:
 private:
     void updatePass();
     void contactPass();
+    void contactPassAllPairs();
     void dependencyPass();
     bool removeLostObjects();
 
     FrameInput input_;
+    BroadPhase broadPhase_;
 };
 
 /// The game's one world.

@@ -1,0 +1,179 @@
+#include "world/broad_phase.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+#include "physics/contact.h"
+
+namespace {
+
+bool contactTimeInFrame(const CObject& later, const CObject& earlier) {
+    // The pair test's own bounds: an overlap (666) or a miss (999) falls outside, and
+    // so does a time that is not a number.
+    const double t = timeToContact(later, earlier);
+    return t >= 0 && t <= 1;
+}
+
+}  // namespace
+
+void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
+    assert(objects.size() < INT32_MAX && "the contact pass counts objects in 31 bits");
+    objects_ = &objects;
+    odd_.clear();
+    late_.clear();
+    big_.clear();
+    found_.clear();
+    later_.clear();
+    nextFound_ = 0;
+    inPass_ = false;
+    bounds_ = GridBounds{};
+    count_ = 0;
+    slots_.resize(objects.size());
+    // The grid of this pass is the one the last pass planned, so that the copies are
+    // counted into its cells as they are made; unless the list has grown or shrunk by
+    // half since, and the grid is planned anew.
+    const std::size_t n = objects.size(), before = plannedFor_;
+    counting_ = planned_.columns > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
+    if (counting_) useShape(planned_);
+}
+
+void BroadPhase::prefetch() const {
+    // Nothing when the last pass walked every pair: its buffers may be as a far bigger
+    // world left them.
+    if (!sorted_) return;
+    // A line at a time, for writing: the pass fills them anew.
+    auto ahead = [](const void* data, std::size_t bytes) {
+        const char* p = static_cast<const char*>(data);
+        for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1);
+    };
+    ahead(slots_.data(), slots_.size() * sizeof(Slot));
+    ahead(cellStart_.data(), cellStart_.size() * sizeof(std::uint32_t));
+    grid_.prefetch(ahead);
+}
+
+void BroadPhase::addBody(const CObject& object, std::size_t index) {
+    Slot slot;
+    slot.index = static_cast<std::uint32_t>(index);
+    slot.version = 0;
+    slot.at = 0;
+    slot.place = nearPointOf(object, slot.point) ? LATE : ODD;
+    const std::uint32_t s = static_cast<std::uint32_t>(slots_.size());
+    if (slot.place == LATE) {
+        slot.at = static_cast<std::uint32_t>(late_.append(slot.point, static_cast<std::int32_t>(s)));
+    } else {
+        odd_.push_back(s);
+    }
+    slots_.push_back(slot);
+}
+
+void BroadPhase::consider(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t earlier = std::min(a, b), later = std::max(a, b);
+    const std::vector<ObjectRef>& objects = *objects_;
+    if (!contactTimeInFrame(*objects[slots_[later].index], *objects[slots_[earlier].index])) return;
+    const Contact c{earlier, later, slots_[earlier].version, slots_[later].version};
+    if (!inPass_) {
+        found_.push_back(c);
+        return;
+    }
+    later_.push_back(c);
+    std::push_heap(later_.begin(), later_.end(), afterInWalk);
+}
+
+bool BroadPhase::next(Contact& c) {
+    for (;;) {
+        if (nextFound_ < found_.size() && (later_.empty() || found_[nextFound_].key() <= later_.front().key())) {
+            c = found_[nextFound_++];
+        } else if (!later_.empty()) {
+            std::pop_heap(later_.begin(), later_.end(), afterInWalk);
+            c = later_.back();
+            later_.pop_back();
+        } else {
+            return false;
+        }
+        // A contact found before one of its bodies took part in another is stale: the
+        // body was tested again from its new state.
+        if (slots_[c.earlier].version == c.earlierVersion && slots_[c.later].version == c.laterVersion) return true;
+    }
+}
+
+void BroadPhase::afterContact(const Contact& c, std::uint32_t firstNew) {
+    ++slots_[c.earlier].version;
+    ++slots_[c.later].version;
+    replace(c.earlier);
+    replace(c.later);
+    // What the walk over every pair has left to do with them: the earlier body with
+    // those after the one it just met, the later one with all after the earlier, each
+    // newcomer with all from the earlier on.
+    findFor(c.earlier, c.later, INT64_MAX);
+    findFor(c.later, c.earlier, INT64_MAX);
+    for (std::uint32_t s = firstNew; s < slots_.size(); ++s) {
+        findFor(s, static_cast<std::int64_t>(c.earlier) - 1, s);
+    }
+}
+
+void BroadPhase::replace(std::uint32_t q) {
+    Slot& slot = slots_[q];
+    NearPoint p{};
+    const bool fits = nearPointOf(*(*objects_)[slot.index], p);
+    // A body that stays in its cell, no bigger than the grid allows for, is copied where
+    // it stands: a contact moves a body a little and seldom out of its cell.
+    if (fits && slot.place == GRID && cellIndexOf(p) == cellIndexOf(slot.point) && p.extent <= biggestInGrid_) {
+        grid_.set(slot.at, p, static_cast<std::int32_t>(q));
+        slot.point = p;
+        return;
+    }
+    if (fits && (slot.place == BIG || slot.place == LATE)) {
+        (slot.place == BIG ? big_ : late_).set(slot.at, p, static_cast<std::int32_t>(q));
+        slot.point = p;
+        return;
+    }
+    if (slot.place == GRID) grid_.remove(slot.at);
+    if (slot.place == BIG) big_.remove(slot.at);
+    if (slot.place == LATE) late_.remove(slot.at);
+    if (fits) {
+        slot.at = static_cast<std::uint32_t>(late_.append(p, static_cast<std::int32_t>(q)));
+        slot.place = LATE;
+    } else {
+        if (std::find(odd_.begin(), odd_.end(), q) == odd_.end()) odd_.push_back(q);
+        slot.place = ODD;
+    }
+    slot.point = p;
+}
+
+void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper) {
+    auto take = [this, q, lower, upper](std::int32_t s) {
+        if (s > lower && s < upper && static_cast<std::uint32_t>(s) != q) consider(q, static_cast<std::uint32_t>(s));
+    };
+    const std::uint32_t n = static_cast<std::uint32_t>(slots_.size());
+    if (slots_[q].place == ODD) {
+        for (std::uint32_t s = 0; s < n; ++s) take(static_cast<std::int32_t>(s));
+        return;
+    }
+    // Room for every body once: no scan finds more.
+    if (near_.size() < slots_.size()) near_.resize(slots_.size());
+    const NearPoint p = slots_[q].point;
+    auto scanAll = [this, &p, &take](const NearSet& set, std::size_t begin, std::size_t end) {
+        const std::size_t count = scanRun(set, p, begin, end);
+        for (std::size_t i = 0; i < count; ++i) take(near_[i]);
+    };
+    if (grid_.size() > 0) {
+        // The grid as it was built: its bodies reach at most biggestInGrid_. The cells
+        // are held to the grid, as the grid bodies' were: that never brings two bodies
+        // further apart in cells.
+        const double reach = double{p.extent} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
+        const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
+        const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));
+        const std::int64_t cx = gridColumnOf(p.x), cy = gridRowOf(p.y);
+        const std::int64_t left = std::max<std::int64_t>(cx - kx, 0), right = std::min(cx + kx, shape_.columns - 1);
+        const std::int64_t top = std::max<std::int64_t>(cy - ky, 0), bottom = std::min(cy + ky, shape_.rows - 1);
+        for (std::int64_t r = top; r <= bottom; ++r) {
+            scanAll(grid_, cellStart_[r * shape_.columns + left], cellStart_[r * shape_.columns + right + 1]);
+        }
+    }
+    scanAll(big_, 0, big_.size());
+    scanAll(late_, 0, late_.size());
+    for (const std::uint32_t o : odd_) {
+        if (slots_[o].place == ODD) take(static_cast<std::int32_t>(o));
+    }
+}

@@ -1,0 +1,265 @@
+#pragma once
+// The contact pass's broad phase: it finds, before the pass and in bulk, the pairs whose
+// contact time lies within this frame, and hands the pair test exactly those, in the
+// order of a walk over every pair. A pair left out is one the pair test would leave
+// alone (its flags only answer, and it acts only on a contact time in [0, 1]), so every
+// frame comes out as that walk gives it, bit for bit, only sooner.
+//
+// How: the ships and rocks are copied as floats into flat arrays sorted by the cell of
+// a uniform grid that holds their centres, and each body is tested against the bodies
+// of the cells near it that come after it, eight or four at a time (near_filter.h).
+// The few pairs that test lets through get their contact time from the objects, and
+// those in [0, 1] are sorted into list order. A contact changes the two bodies it
+// resolves and may append new ones: those are copied again and tested at once against
+// everything, and what was found for them before is dropped. Bodies whose numbers the
+// floats cannot take get their contact time with every body; bodies far bigger than the
+// others are tested against all of them.
+//
+// Each pass sorts into the grid the last pass planned, so that the copies are counted
+// into its cells as they are made; bodies move little from one frame to the next.
+//
+// It reads nothing of an object but its position, velocity and radius, and asks of
+// each only whether it may take contacts at all.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "world/all_pairs_walk.h"
+#include "world/near_filter.h"
+#include "world/object.h"
+
+class BroadPhase {
+public:
+    /// Below this many objects every pair is walked, as walkAllPairs() does: the sorting
+    /// would cost more than it saves.
+    static constexpr std::size_t DIRECT_BELOW = 32;
+
+    /// directBelow: 0 sorts even a world of two bodies (the tests do, to reach it).
+    explicit BroadPhase(std::size_t directBelow = DIRECT_BELOW) : directBelow_(directBelow) {}
+
+    /// The contact pass over objects: resolve(L, E) for every pair, E before L in the
+    /// list, whose contact time lies in [0, 1] when the walk over every pair would reach
+    /// it, in that walk's order. takes(object) is true for an object that may take
+    /// contacts; every other one must answer 0 to every object, and every object 0 to
+    /// it. resolve may change the two bodies it is given and append objects to the
+    /// list, which then take part; it must change no other object's position, velocity
+    /// or radius, and remove nothing.
+    template <class Takes, class Resolve>
+    void walk(std::vector<ObjectRef>& objects, Takes&& takes, Resolve&& resolve) {
+        sorted_ = objects.size() >= directBelow_;
+        if (!sorted_) {
+            walkAllPairs(objects, resolve);
+            return;
+        }
+        begin(objects);
+        gather(objects, takes);
+        start();
+        Contact c;
+        while (next(c)) {
+            const std::size_t count = objects.size();
+            resolve(*objects[slots_[c.later].index], *objects[slots_[c.earlier].index]);
+            const std::uint32_t firstNew = static_cast<std::uint32_t>(slots_.size());
+            for (std::size_t i = count; i < objects.size(); ++i) {
+                if (takes(*objects[i])) addBody(*objects[i], i);
+            }
+            afterContact(c, firstNew);
+        }
+    }
+
+    /// Asks for the memory the last pass used to be brought near, for a caller that has
+    /// other work to do before the next pass.
+    void prefetch() const;
+
+private:
+    /// A body whose extent is more than this many times the mean stands aside and is
+    /// tested against all: it would make every cell crowded.
+    static constexpr double BIG_OF_MEAN = 16;
+    /// Added to the largest distance at which two bodies may pass the float test, world
+    /// units: more than its rounding and the cells' own.
+    static constexpr double CELL_SLACK = 1;
+
+    /// Where a body is tested from.
+    enum Place : std::uint8_t {
+        GRID,  ///< in the sorted arrays
+        BIG,   ///< too big for the grid: among the big bodies, tested against all
+        LATE,  ///< moved out of its cell or added during the pass: among the late bodies
+        ODD,   ///< numbers the float test cannot take: its contact time with every body
+    };
+
+    /// A body that takes contacts, in list order. Made without setting anything: the
+    /// slots are made anew every pass and filled at once.
+    struct Slot {
+        Slot() {}
+        NearPoint point;        ///< as the float test reads it
+        std::uint32_t index;    ///< where it is in the list
+        std::uint32_t version;  ///< +1 for each contact it takes part in
+        std::uint32_t at;       ///< its cell while the grid is built; then its place in its set
+        Place place;
+    };
+
+    /// A pair of bodies (slots, the earlier first) whose contact time was in [0, 1]
+    /// while both bodies had the versions noted.
+    struct Contact {
+        std::uint32_t earlier, later;
+        std::uint32_t earlierVersion, laterVersion;
+        std::uint64_t key() const { return std::uint64_t{earlier} << 32 | later; }
+    };
+    /// Orders a heap of contacts with the first in the walk's order on top.
+    static bool afterInWalk(const Contact& a, const Contact& b) { return a.key() > b.key(); }
+
+    /// What a grid is made from: the number of bodies, their extents and the bounds of
+    /// their centres.
+    struct GridBounds {
+        std::uint32_t count = 0;
+        float sum = 0;  ///< enough for a mean that only draws a line
+        float biggest = 0;
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        void add(const NearPoint& p) {
+            ++count;
+            sum += p.extent;
+            biggest = std::max(biggest, p.extent);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    };
+
+    /// Where a grid lies and how it is cut.
+    struct GridShape {
+        double columnsPerUnit = 1, rowsPerUnit = 1;  ///< 1 / cell size; rows: 0 for a single row
+        std::int64_t columns = 0, rows = 1;          ///< no columns: not planned
+        // The same in floats, for placing the copies.
+        float cornerX = 0, cornerY = 0;  ///< world units
+        float columnsPerUnitF = 1, rowsPerUnitF = 1;
+        std::int32_t lastColumn = 0, lastRow = 0;
+    };
+
+    // The pass (broad_phase.cpp).
+
+    /// Makes ready for a pass over objects.
+    void begin(const std::vector<ObjectRef>& objects);
+    /// The copies of the objects that take contacts, counted into the grid's cells where
+    /// it is planned already. Locals throughout: a store into the counts could otherwise
+    /// be taken for one into any member.
+    template <class Takes>
+    void gather(const std::vector<ObjectRef>& objects, Takes&& takes) {
+        Slot* const slots = slots_.data();
+        std::uint32_t* const cells = cellStart_.data();
+        const bool counting = counting_;
+        const float bigCut = bigCut_;
+        GridBounds bounds;
+        std::uint32_t n = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const CObject& object = *objects[i];
+            if (!takes(object)) continue;
+            Slot& slot = slots[n];
+            slot.index = static_cast<std::uint32_t>(i);
+            slot.version = 0;
+            if (!nearPointOf(object, slot.point)) {
+                slot.place = ODD;
+                odd_.push_back(n);
+            } else if (slot.point.extent > bigCut) {
+                slot.place = BIG;
+                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(n)));
+            } else {
+                slot.place = GRID;
+                bounds.add(slot.point);
+                if (counting) {
+                    slot.at = cellIndexOf(slot.point);
+                    ++cells[slot.at + 1];
+                }
+            }
+            ++n;
+        }
+        bounds_ = bounds;
+        count_ = n;
+    }
+    /// Sorts the copies into the grid, finds the pass's first contacts and plans the
+    /// next pass's grid.
+    void start();
+    /// The next contact in the walk's order whose bodies are still as they were found;
+    /// false when there is none.
+    bool next(Contact& c);
+    /// A new slot during the pass for object, which is at index in the list.
+    void addBody(const CObject& object, std::size_t index);
+    /// After c was resolved and its newcomers added from slot firstNew on: copies its two
+    /// bodies anew and tests them and the newcomers again against everything.
+    void afterContact(const Contact& c, std::uint32_t firstNew);
+    /// Copies slot q's body anew, where it stood when it stays in its cell, else among
+    /// the late or odd bodies.
+    void replace(std::uint32_t q);
+    /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
+    /// present copy: the grid as it was built, the big, late and odd bodies.
+    void findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper);
+    /// Notes a contact when the contact time of slots a and b lies in [0, 1].
+    void consider(std::uint32_t a, std::uint32_t b);
+
+    // The grid (broad_phase_grid.cpp).
+
+    /// The grid of a pass with none planned: the big bodies set aside by the mean, the
+    /// shape planned and the copies counted into its cells.
+    void firstGrid();
+    /// A grid for bodies within bounds.
+    static GridShape planShape(const GridBounds& bounds);
+    /// Makes shape the grid's, its cells empty.
+    void useShape(const GridShape& shape);
+    /// Sorts the counted copies into the grid.
+    void fillGrid();
+    /// Every pair at the start of the pass.
+    void findAll();
+    /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
+    void gridPairsNarrow();
+    void gridPairsWide();
+    /// consider() for the grid body at `at` and the count slots its scans found.
+    void considerFound(std::uint32_t at, std::size_t count);
+    /// set.scan() of a run into near_, eight at a time where the processor has AVX.
+    std::size_t scanRun(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
+    std::size_t scanWide(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
+
+    /// Grid column of x and row of y, held to the grid: a body outside it is kept in the
+    /// nearest cell, which never brings two bodies further apart in cells. In floats, as
+    /// the copies are; the rounding moves a body by far less than a cell's spare room.
+    /// Bodies in the float test lie within a few times NEAR_LIMIT of the grid's corner
+    /// and a cell is at least a quarter of a unit wide: far inside the integer's range.
+    /// Cut towards 0 rather than rounded down, which comes to the same once held to the
+    /// grid.
+    std::int64_t gridColumnOf(float x) const {
+        const auto column = static_cast<std::int32_t>((x - shape_.cornerX) * shape_.columnsPerUnitF);
+        return std::min(std::max<std::int32_t>(column, 0), shape_.lastColumn);
+    }
+    std::int64_t gridRowOf(float y) const {
+        const auto row = static_cast<std::int32_t>((y - shape_.cornerY) * shape_.rowsPerUnitF);
+        return std::min(std::max<std::int32_t>(row, 0), shape_.lastRow);
+    }
+    /// The grid cell of p.
+    std::uint32_t cellIndexOf(const NearPoint& p) const {
+        return static_cast<std::uint32_t>(gridRowOf(p.y) * shape_.columns + gridColumnOf(p.x));
+    }
+
+    std::size_t directBelow_;
+    const std::vector<ObjectRef>* objects_ = nullptr;  // the list walked
+
+    // Kept from frame to frame so that a frame allocates nothing once they have grown.
+    std::vector<Slot> slots_;
+    NearSet grid_, big_, late_;
+    std::vector<std::uint32_t> cellStart_;  // cell c's bodies are grid_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<std::uint32_t> odd_;        // slots that are or were odd
+    std::vector<std::int32_t> near_;        // what a scan lets through
+    std::vector<Contact> found_;            // the first contacts, in the walk's order
+    std::vector<Contact> later_;            // contacts found during the pass, a heap by key
+    std::size_t nextFound_ = 0;
+    bool inPass_ = false;  // false while the first contacts are found
+    bool sorted_ = false;  // the last pass went through the grid
+
+    GridBounds bounds_;           // of the grid's copies
+    std::uint32_t count_ = 0;     // copies made before the pass
+    GridShape shape_, planned_;   // this pass's grid and the one planned for the next
+    std::size_t plannedFor_ = 0;  // objects in the list when it was planned
+    bool counting_ = false;       // copies counted into cells as they are made
+    float bigCut_ = INFINITY;     // bodies of a larger extent stand aside
+    float biggestInGrid_ = 0;     // the largest extent in the grid
+    std::int64_t reachColumns_ = 1, reachRows_ = 1;  // cells each way within which grid bodies may touch
+};
