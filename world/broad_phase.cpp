@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 
 #include "physics/contact.h"
@@ -36,6 +37,47 @@ void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     const std::size_t n = objects.size(), before = plannedFor_;
     counting_ = planned_.columns > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
     if (counting_) useShape(planned_);
+}
+
+void BroadPhase::start() {
+    slots_.resize(count_);
+    if (!counting_) firstGrid();
+    biggestInGrid_ = bounds_.biggest;
+    const double reach = 2.0 * bounds_.biggest + NEAR_MARGIN + CELL_SLACK;
+    reachColumns_ = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
+    reachRows_ = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));
+    fillGrid();
+    findAll();
+    std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key() < b.key(); });
+    // The next pass's grid and its line between big bodies and the others, from this
+    // pass's bodies: they move little from frame to frame.
+    planned_ = planGrid(bounds_);
+    plannedFor_ = objects_->size();
+    bigCut_ = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : INFINITY));
+    inPass_ = true;
+}
+
+void BroadPhase::findAll() {
+    nearPairs_.clear();
+    if (near_.size() < slots_.size()) near_.resize(slots_.size());
+    findGridPairs(grid_, cellStart_.data(), shape_, reachColumns_, reachRows_, near_.data(), nearPairs_);
+    for (const std::uint64_t pair : nearPairs_) {
+        consider(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
+    }
+    std::int32_t* const near = near_.data();
+    for (std::size_t b = 0; b < big_.size(); ++b) {
+        const std::uint32_t q = static_cast<std::uint32_t>(big_.slot(b));
+        std::size_t count = grid_.scan(slots_[q].point, 0, grid_.size(), near);
+        count += big_.scan(slots_[q].point, b + 1, big_.size(), near + count);
+        for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near[i]));
+    }
+    const std::uint32_t n = static_cast<std::uint32_t>(slots_.size());
+    for (const std::uint32_t o : odd_) {
+        for (std::uint32_t s = 0; s < n; ++s) {
+            if (s == o || (slots_[s].place == ODD && s < o)) continue;
+            consider(o, s);
+        }
+    }
 }
 
 void BroadPhase::prefetch() const {
@@ -118,7 +160,7 @@ void BroadPhase::replace(std::uint32_t q) {
     const bool fits = nearPointOf(*(*objects_)[slot.index], p);
     // A body that stays in its cell, no bigger than the grid allows for, is copied where
     // it stands: a contact moves a body a little and seldom out of its cell.
-    if (fits && slot.place == GRID && cellIndexOf(p) == cellIndexOf(slot.point) && p.extent <= biggestInGrid_) {
+    if (fits && slot.place == GRID && shape_.cellOf(p) == shape_.cellOf(slot.point) && p.extent <= biggestInGrid_) {
         grid_.set(slot.at, p, static_cast<std::int32_t>(q));
         slot.point = p;
         return;
@@ -154,7 +196,7 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
     if (near_.size() < slots_.size()) near_.resize(slots_.size());
     const NearPoint p = slots_[q].point;
     auto scanAll = [this, &p, &take](const NearSet& set, std::size_t begin, std::size_t end) {
-        const std::size_t count = scanRun(set, p, begin, end);
+        const std::size_t count = scanNear(set, p, begin, end, near_.data());
         for (std::size_t i = 0; i < count; ++i) take(near_[i]);
     };
     if (grid_.size() > 0) {
@@ -164,7 +206,7 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
         const double reach = double{p.extent} + biggestInGrid_ + NEAR_MARGIN + CELL_SLACK;
         const std::int64_t kx = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
         const std::int64_t ky = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));
-        const std::int64_t cx = gridColumnOf(p.x), cy = gridRowOf(p.y);
+        const std::int64_t cx = shape_.columnOf(p.x), cy = shape_.rowOf(p.y);
         const std::int64_t left = std::max<std::int64_t>(cx - kx, 0), right = std::min(cx + kx, shape_.columns - 1);
         const std::int64_t top = std::max<std::int64_t>(cy - ky, 0), bottom = std::min(cy + ky, shape_.rows - 1);
         for (std::int64_t r = top; r <= bottom; ++r) {
@@ -176,4 +218,52 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
     for (const std::uint32_t o : odd_) {
         if (slots_[o].place == ODD) take(static_cast<std::int32_t>(o));
     }
+}
+
+void BroadPhase::firstGrid() {
+    // A body far bigger than the mean would make every cell crowded: those stand aside,
+    // and the grid is made for the others.
+    const float cut = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : 0));
+    if (bounds_.biggest > cut) {
+        bounds_ = GridBounds{};
+        for (std::size_t s = 0; s < slots_.size(); ++s) {
+            Slot& slot = slots_[s];
+            if (slot.place != GRID) continue;
+            if (slot.point.extent > cut) {
+                slot.place = BIG;
+                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(s)));
+            } else {
+                bounds_.add(slot.point);
+            }
+        }
+    }
+    useShape(planGrid(bounds_));
+    for (Slot& slot : slots_) {
+        if (slot.place != GRID) continue;
+        slot.at = shape_.cellOf(slot.point);
+        ++cellStart_[slot.at + 1];
+    }
+}
+
+void BroadPhase::useShape(const GridShape& shape) {
+    shape_ = shape;
+    cellStart_.assign(static_cast<std::size_t>(shape.columns * shape.rows) + 1, 0);
+}
+
+void BroadPhase::fillGrid() {
+    // Counting sort by cell, the counts made: sum up to where each cell ends, fill with
+    // the starts as cursors, and the cursors end where the next cell starts.
+    const std::size_t cells = shape_.cells();
+    std::uint32_t* start = cellStart_.data();
+    for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
+    grid_.resize(bounds_.count);
+    const NearSet::Arrays arrays = grid_.arrays();
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+        Slot& slot = slots_[s];
+        if (slot.place != GRID) continue;
+        slot.at = start[slot.at]++;
+        arrays.set(slot.at, slot.point, static_cast<std::int32_t>(s));
+    }
+    for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
+    start[0] = 0;
 }

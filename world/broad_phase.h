@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "world/all_pairs_walk.h"
+#include "world/broad_phase_grid.h"
 #include "world/near_filter.h"
 #include "world/object.h"
 
@@ -76,9 +77,6 @@ private:
     /// A body whose extent is more than this many times the mean stands aside and is
     /// tested against all: it would make every cell crowded.
     static constexpr double BIG_OF_MEAN = 16;
-    /// Added to the largest distance at which two bodies may pass the float test, world
-    /// units: more than its rounding and the cells' own.
-    static constexpr double CELL_SLACK = 1;
 
     /// Where a body is tested from.
     enum Place : std::uint8_t {
@@ -108,34 +106,6 @@ private:
     };
     /// Orders a heap of contacts with the first in the walk's order on top.
     static bool afterInWalk(const Contact& a, const Contact& b) { return a.key() > b.key(); }
-
-    /// What a grid is made from: the number of bodies, their extents and the bounds of
-    /// their centres.
-    struct GridBounds {
-        std::uint32_t count = 0;
-        float sum = 0;  ///< enough for a mean that only draws a line
-        float biggest = 0;
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        void add(const NearPoint& p) {
-            ++count;
-            sum += p.extent;
-            biggest = std::max(biggest, p.extent);
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-        }
-    };
-
-    /// Where a grid lies and how it is cut.
-    struct GridShape {
-        double columnsPerUnit = 1, rowsPerUnit = 1;  ///< 1 / cell size; rows: 0 for a single row
-        std::int64_t columns = 0, rows = 1;          ///< no columns: not planned
-        // The same in floats, for placing the copies.
-        float cornerX = 0, cornerY = 0;  ///< world units
-        float columnsPerUnitF = 1, rowsPerUnitF = 1;
-        std::int32_t lastColumn = 0, lastRow = 0;
-    };
 
     // The pass (broad_phase.cpp).
 
@@ -168,7 +138,7 @@ private:
                 slot.place = GRID;
                 bounds.add(slot.point);
                 if (counting) {
-                    slot.at = cellIndexOf(slot.point);
+                    slot.at = shape_.cellOf(slot.point);
                     ++cells[slot.at + 1];
                 }
             }
@@ -180,6 +150,9 @@ private:
     /// Sorts the copies into the grid, finds the pass's first contacts and plans the
     /// next pass's grid.
     void start();
+    /// Every pair's contact at the start of the pass: the grid's near pairs, the big
+    /// bodies against all, the odd ones against every body.
+    void findAll();
     /// The next contact in the walk's order whose bodies are still as they were found;
     /// false when there is none.
     bool next(Contact& c);
@@ -197,47 +170,15 @@ private:
     /// Notes a contact when the contact time of slots a and b lies in [0, 1].
     void consider(std::uint32_t a, std::uint32_t b);
 
-    // The grid (broad_phase_grid.cpp).
+    // The grid's copies (broad_phase.cpp; the grid itself is broad_phase_grid.h).
 
     /// The grid of a pass with none planned: the big bodies set aside by the mean, the
     /// shape planned and the copies counted into its cells.
     void firstGrid();
-    /// A grid for bodies within bounds.
-    static GridShape planShape(const GridBounds& bounds);
     /// Makes shape the grid's, its cells empty.
     void useShape(const GridShape& shape);
     /// Sorts the counted copies into the grid.
     void fillGrid();
-    /// Every pair at the start of the pass.
-    void findAll();
-    /// The grid's part of it, four bodies at a time or, where the processor has AVX, eight.
-    void gridPairsNarrow();
-    void gridPairsWide();
-    /// consider() for the grid body at `at` and the count slots its scans found.
-    void considerFound(std::uint32_t at, std::size_t count);
-    /// set.scan() of a run into near_, eight at a time where the processor has AVX.
-    std::size_t scanRun(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
-    std::size_t scanWide(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end);
-
-    /// Grid column of x and row of y, held to the grid: a body outside it is kept in the
-    /// nearest cell, which never brings two bodies further apart in cells. In floats, as
-    /// the copies are; the rounding moves a body by far less than a cell's spare room.
-    /// Bodies in the float test lie within a few times NEAR_LIMIT of the grid's corner
-    /// and a cell is at least a quarter of a unit wide: far inside the integer's range.
-    /// Cut towards 0 rather than rounded down, which comes to the same once held to the
-    /// grid.
-    std::int64_t gridColumnOf(float x) const {
-        const auto column = static_cast<std::int32_t>((x - shape_.cornerX) * shape_.columnsPerUnitF);
-        return std::min(std::max<std::int32_t>(column, 0), shape_.lastColumn);
-    }
-    std::int64_t gridRowOf(float y) const {
-        const auto row = static_cast<std::int32_t>((y - shape_.cornerY) * shape_.rowsPerUnitF);
-        return std::min(std::max<std::int32_t>(row, 0), shape_.lastRow);
-    }
-    /// The grid cell of p.
-    std::uint32_t cellIndexOf(const NearPoint& p) const {
-        return static_cast<std::uint32_t>(gridRowOf(p.y) * shape_.columns + gridColumnOf(p.x));
-    }
 
     std::size_t directBelow_;
     const std::vector<ObjectRef>* objects_ = nullptr;  // the list walked
@@ -248,6 +189,7 @@ private:
     std::vector<std::uint32_t> cellStart_;  // cell c's bodies are grid_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<std::uint32_t> odd_;        // slots that are or were odd
     std::vector<std::int32_t> near_;        // what a scan lets through
+    std::vector<std::uint64_t> nearPairs_;  // grid pairs the float test let through: slot << 32 | slot
     std::vector<Contact> found_;            // the first contacts, in the walk's order
     std::vector<Contact> later_;            // contacts found during the pass, a heap by key
     std::size_t nextFound_ = 0;

@@ -1,11 +1,7 @@
-#include "world/broad_phase.h"
+#include "world/broad_phase_grid.h"
 
-// The broad phase's grid: its plan, its counting sort, and the first look at every pair
-// of its bodies.
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
+// The grid's plan and its float test of every pair, four bodies at a time or, where the
+// processor has AVX, eight.
 
 namespace {
 
@@ -19,7 +15,8 @@ constexpr double FEWEST_CELLS = 16;
 
 /// The grid's pairs, each once: a body meets those after it in its own row of cells and
 /// those in the rows below, within the reach; scan(p, begin, end, out) tests a run.
-/// Inlined into findAll() twice, once built for a processor with AVX.
+/// Inlined into gridPairsNarrow() and gridPairsWide(), the second built for a processor
+/// with AVX.
 template <class Scan, class Found>
 [[gnu::always_inline]] inline void gridPairs(const NearSet& grid, const std::uint32_t* start, std::int64_t columns,
                                              std::int64_t rows, std::int64_t kx, std::int64_t ky,
@@ -54,52 +51,58 @@ template <class Scan, class Found>
     }
 }
 
+/// What findGridPairs() is given, for the two builds of its loop.
+struct PairScan {
+    const NearSet& grid;
+    const std::uint32_t* start;
+    const GridShape& shape;
+    std::int64_t kx, ky;
+    std::int32_t* near;
+    std::vector<std::uint64_t>& pairs;
+
+    /// The grid body at `at` with each of the count slots its scans found.
+    void note(std::uint32_t at, std::size_t count) const {
+        const std::uint64_t q = static_cast<std::uint64_t>(grid.slot(at)) << 32;
+        for (std::size_t i = 0; i < count; ++i) pairs.push_back(q | static_cast<std::uint32_t>(near[i]));
+    }
+};
+
+void gridPairsNarrow(const PairScan& a) {
+    gridPairs(
+        a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near,
+        [&a](const NearPoint& p, std::size_t b, std::size_t e, std::int32_t* out) { return a.grid.scan(p, b, e, out); },
+        [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
+}
+
+#if defined(NEAR_WIDE)
+struct WideScan {
+    const NearSet& set;
+    [[gnu::target("avx")]] std::size_t operator()(const NearPoint& p, std::size_t begin, std::size_t end,
+                                                  std::int32_t* out) const {
+        return set.scanWide(p, begin, end, out);
+    }
+};
+
+// Flattened, so that the scans are inlined into code built for AVX.
+[[gnu::flatten, gnu::target("avx")]] void gridPairsWide(const PairScan& a) {
+    gridPairs(a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, WideScan{a.grid},
+              [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
+}
+
+// Asked once; the processor's features are read first, as this may run before any
+// other start-up code.
+const bool WIDE = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+
+[[gnu::target("avx")]] std::size_t scanWide(const NearSet& set, const NearPoint& p, std::size_t begin,
+                                           std::size_t end, std::int32_t* out) {
+    return set.scanWide(p, begin, end, out);
+}
+#endif
+
 }  // namespace
 
-void BroadPhase::start() {
-    slots_.resize(count_);
-    if (!counting_) firstGrid();
-    biggestInGrid_ = bounds_.biggest;
-    const double reach = 2.0 * bounds_.biggest + NEAR_MARGIN + CELL_SLACK;
-    reachColumns_ = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
-    reachRows_ = static_cast<std::int64_t>(std::ceil(reach * shape_.rowsPerUnit));
-    fillGrid();
-    findAll();
-    std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key() < b.key(); });
-    // The next pass's grid and its line between big bodies and the others, from this
-    // pass's bodies: they move little from frame to frame.
-    planned_ = planShape(bounds_);
-    plannedFor_ = objects_->size();
-    bigCut_ = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : INFINITY));
-    inPass_ = true;
-}
 
-void BroadPhase::firstGrid() {
-    // A body far bigger than the mean would make every cell crowded: those stand aside,
-    // and the grid is made for the others.
-    const float cut = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : 0));
-    if (bounds_.biggest > cut) {
-        bounds_ = GridBounds{};
-        for (std::size_t s = 0; s < slots_.size(); ++s) {
-            Slot& slot = slots_[s];
-            if (slot.place != GRID) continue;
-            if (slot.point.extent > cut) {
-                slot.place = BIG;
-                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(s)));
-            } else {
-                bounds_.add(slot.point);
-            }
-        }
-    }
-    useShape(planShape(bounds_));
-    for (Slot& slot : slots_) {
-        if (slot.place != GRID) continue;
-        slot.at = cellIndexOf(slot.point);
-        ++cellStart_[slot.at + 1];
-    }
-}
-
-BroadPhase::GridShape BroadPhase::planShape(const GridBounds& bounds) {
+GridShape planGrid(const GridBounds& bounds) {
     const std::uint32_t inGrid = bounds.count;
     float x0 = bounds.x0, y0 = bounds.y0, x1 = bounds.x1, y1 = bounds.y1;
     if (inGrid == 0) x0 = y0 = x1 = y1 = 0;
@@ -141,102 +144,22 @@ BroadPhase::GridShape BroadPhase::planShape(const GridBounds& bounds) {
     return shape;
 }
 
-void BroadPhase::useShape(const GridShape& shape) {
-    shape_ = shape;
-    cellStart_.assign(static_cast<std::size_t>(shape.columns * shape.rows) + 1, 0);
-}
-
-void BroadPhase::fillGrid() {
-    // Counting sort by cell, the counts made: sum up to where each cell ends, fill with
-    // the starts as cursors, and the cursors end where the next cell starts.
-    const std::size_t cells = static_cast<std::size_t>(shape_.columns * shape_.rows);
-    std::uint32_t* start = cellStart_.data();
-    for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
-    grid_.resize(bounds_.count);
-    const NearSet::Arrays arrays = grid_.arrays();
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-        Slot& slot = slots_[s];
-        if (slot.place != GRID) continue;
-        slot.at = start[slot.at]++;
-        arrays.set(slot.at, slot.point, static_cast<std::int32_t>(s));
-    }
-    for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
-    start[0] = 0;
-}
-
-void BroadPhase::considerFound(std::uint32_t at, std::size_t count) {
-    const std::uint32_t q = static_cast<std::uint32_t>(grid_.slot(at));
-    for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near_[i]));
-}
-
-void BroadPhase::gridPairsNarrow() {
-    gridPairs(
-        grid_, cellStart_.data(), shape_.columns, shape_.rows, reachColumns_, reachRows_, near_.data(),
-        [this](const NearPoint& p, std::size_t b, std::size_t e, std::int32_t* out) { return grid_.scan(p, b, e, out); },
-        [this](std::uint32_t at, std::size_t count) { considerFound(at, count); });
-}
-
-#if defined(NEAR_WIDE)
-namespace {
-struct WideScan {
-    const NearSet& set;
-    [[gnu::target("avx")]] std::size_t operator()(const NearPoint& p, std::size_t begin, std::size_t end,
-                                                  std::int32_t* out) const {
-        return set.scanWide(p, begin, end, out);
-    }
-};
-}  // namespace
-
-// Flattened, so that the scans are inlined into code built for AVX.
-[[gnu::flatten, gnu::target("avx")]] void BroadPhase::gridPairsWide() {
-    gridPairs(grid_, cellStart_.data(), shape_.columns, shape_.rows, reachColumns_, reachRows_, near_.data(), WideScan{grid_},
-              [this](std::uint32_t at, std::size_t count) { considerFound(at, count); });
-}
-#endif
-
-#if defined(NEAR_WIDE)
-namespace {
-// Asked once; the processor's features are read first, as this may run before any
-// other start-up code.
-const bool WIDE = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-}
-
-[[gnu::target("avx")]] std::size_t BroadPhase::scanWide(const NearSet& set, const NearPoint& p, std::size_t begin,
-                                                       std::size_t end) {
-    return set.scanWide(p, begin, end, near_.data());
-}
-#endif
-
-std::size_t BroadPhase::scanRun(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end) {
-#if defined(NEAR_WIDE)
-    if (WIDE) return scanWide(set, p, begin, end);
-#endif
-    return set.scan(p, begin, end, near_.data());
-}
-
-void BroadPhase::findAll() {
-    if (near_.size() < slots_.size()) near_.resize(slots_.size());
-    std::int32_t* const near = near_.data();
+void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const GridShape& shape,
+                   std::int64_t reachColumns, std::int64_t reachRows, std::int32_t* near,
+                   std::vector<std::uint64_t>& pairs) {
+    const PairScan scan{grid, cellStart, shape, reachColumns, reachRows, near, pairs};
 #if defined(NEAR_WIDE)
     if (WIDE) {
-        gridPairsWide();
-    } else {
-        gridPairsNarrow();
+        gridPairsWide(scan);
+        return;
     }
-#else
-    gridPairsNarrow();
 #endif
-    for (std::size_t b = 0; b < big_.size(); ++b) {
-        const std::uint32_t q = static_cast<std::uint32_t>(big_.slot(b));
-        std::size_t count = grid_.scan(slots_[q].point, 0, grid_.size(), near);
-        count += big_.scan(slots_[q].point, b + 1, big_.size(), near + count);
-        for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near[i]));
-    }
-    const std::uint32_t n = static_cast<std::uint32_t>(slots_.size());
-    for (const std::uint32_t o : odd_) {
-        for (std::uint32_t s = 0; s < n; ++s) {
-            if (s == o || (slots_[s].place == ODD && s < o)) continue;
-            consider(o, s);
-        }
-    }
+    gridPairsNarrow(scan);
+}
+
+std::size_t scanNear(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) {
+#if defined(NEAR_WIDE)
+    if (WIDE) return scanWide(set, p, begin, end, out);
+#endif
+    return set.scan(p, begin, end, out);
 }
