@@ -34,12 +34,20 @@ void NetSession::finish(SessionEnd::Why why, int status, const std::string& mess
     if (sent_) link_.flush();
     sent_ = false;
     // A side that stopped answering has nothing left to receive; the others get what was
-    // sent (a Bye, a Refuse) before the connection goes.
-    if (why == SessionEnd::Why::Lost || why == SessionEnd::Why::CannotReach)
+    // sent (a Bye, a Refuse) before the connection goes, in leave().
+    dropLink_ = why == SessionEnd::Why::Lost || why == SessionEnd::Why::CannotReach;
+}
+
+void NetSession::leave() {
+    if (phase_ != Phase::Ended || left_) return;
+    left_ = true;
+    if (dropLink_)
         link_.drop();
     else
         link_.close();
 }
+
+NetSession::~NetSession() { leave(); }
 
 void NetSession::waitAgain() {
     // Only the host waits again: whatever connected was not a game to play with.

@@ -68,6 +68,10 @@ public:
 
     /// The game must be at the start of its match; the session runs it from frame 1.
     NetSession(RollbackGame& game, PeerLink& link, const SessionConfig& config);
+    /// Leaves, if that was not done before.
+    ~NetSession();
+    NetSession(const NetSession&) = delete;
+    NetSession& operator=(const NetSession&) = delete;
 
     /// Takes every event of the link, runs the frame when it is due (with any correction
     /// first), sends what is due and checks for the other side's silence.
@@ -80,6 +84,10 @@ public:
     void endAfter(std::int64_t frame);
     /// Escape while waiting or in the handshake gives up (status 0); in the match it is a quit.
     void cancel();
+    /// Once the session has ended: lets the connection go, first waiting a little for the
+    /// other side to have our last word (a Bye, a Refuse), unless it stopped answering.
+    /// Apart from the end itself, so that the goodbye is not counted as part of the match.
+    void leave();
 
     Phase phase() const { return phase_; }
     const SessionEnd& end() const { return end_; }
@@ -128,6 +136,8 @@ private:
     bool heardInput_ = false;         // an input message of the other side was accepted
     bool peerLeft_ = false;           // the other side said Bye and is gone
     bool sent_ = false;               // something was queued since the last flush
+    bool dropLink_ = false;           // the end needs no goodbye: the other side is silent
+    bool left_ = false;               // leave() has let the connection go
     std::int64_t refused_ = 0;
     std::int64_t lastUs_ = 0;         // the time of the last update
 };

@@ -8,7 +8,7 @@ loopback  each plays its own script: both traces are each other's and the straig
           replay's of the merged script (player 1's keys from the host's script,
           player 2's from the joiner's); the joiner with another input delay
 relay     the same through the relay (50-150 ms, a tenth lost): 700 frames within
-          12 s of the match's first frame, with rollbacks; a snapshot is the straight
+          12 s of the match's first frame (to its summary), with rollbacks; a snapshot is the straight
           replay's picture
 escape    Escape in the joiner's script ends both with status 0 after that frame
 kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
@@ -237,7 +237,11 @@ def case_relay(case):
     for p, player in ((host, 1), (join, 2)):
         began = p.said("playing player %d" % player)
         expect(began, "%s did not say when its match began: %r" % (p.name, p.stderr()))
-        took = p.ended - began
+        # Up to the summary, printed as the match ends: the goodbye after it may wait a
+        # little longer for the other side's last acknowledgement, which is not the match.
+        ended = p.said("net: frames")
+        expect(ended, "%s printed no summary line: %r" % (p.name, p.stderr()))
+        took = ended - began
         expect(took <= 12.0, "%s: 700 frames through the relay took %.1f s" % (p.name, took))
         s = p.summary()
         expect(s["rollbacks"] > 0, "%s never rolled back: %r" % (p.name, s))
