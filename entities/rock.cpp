@@ -74,7 +74,7 @@ Rock* makeShot(const CObject& ship) {
 ObjectRef Rock::clone() const { return std::make_shared<Rock>(*this); }
 
 int Rock::collisionFlags(const CObject& other) const {
-    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? CONTACT_ALL : 0;
+    return World::takesContacts(other) ? CONTACT_ALL : 0;
 }
 
 bool Rock::update(World& world) {

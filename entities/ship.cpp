@@ -39,7 +39,7 @@ void Ship::visitFields(FieldVisitor& v) {
 }
 
 int Ship::collisionFlags(const CObject& other) const {
-    return (other.kind == KIND_SHIP || other.kind == KIND_ROCK) ? CONTACT_ALL : 0;
+    return World::takesContacts(other) ? CONTACT_ALL : 0;
 }
 
 void Ship::contactSound(World& world, const CObject& other) const { raiseImpactSound(world, *this, other); }

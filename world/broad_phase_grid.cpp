@@ -92,11 +92,6 @@ struct WideScan {
 // Asked once; the processor's features are read first, as this may run before any
 // other start-up code.
 const bool WIDE = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-
-[[gnu::target("avx")]] std::size_t scanWide(const NearSet& set, const NearPoint& p, std::size_t begin,
-                                           std::size_t end, std::int32_t* out) {
-    return set.scanWide(p, begin, end, out);
-}
 #endif
 
 }  // namespace
@@ -159,7 +154,7 @@ void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const Gr
 
 std::size_t scanNear(const NearSet& set, const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) {
 #if defined(NEAR_WIDE)
-    if (WIDE) return scanWide(set, p, begin, end, out);
+    if (WIDE) return WideScan{set}(p, begin, end, out);
 #endif
     return set.scan(p, begin, end, out);
 }

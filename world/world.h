@@ -36,8 +36,9 @@ public:
     /// Sets the keys the controllers read, for a caller that updates objects one by one.
     void setInput(const FrameInput& input) { input_ = input; }
 
-    /// True for the kinds that may take contacts at all, ships and rocks; every other
-    /// kind answers 0 to every object, and ships and rocks answer 0 to them.
+    /// True for the kinds that may take contacts at all, ships and rocks. Ships and rocks
+    /// take them with exactly these kinds (their collisionFlags ask this), and every other
+    /// kind answers 0 to every object; the contact pass leaves the others out on that.
     static bool takesContacts(const CObject& object) { return object.kind == KIND_SHIP || object.kind == KIND_ROCK; }
 
     /// True when any of the object's links is empty or expired.
