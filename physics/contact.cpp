@@ -49,6 +49,27 @@ double timeToContact(const Body& first, const Body& second) {
     return (-b - std::sqrt(disc)) / a;
 }
 
+bool contactInFrame(const Body& first, const Body& second) {
+    const double dx = second.x - first.x;
+    const double dy = second.y - first.y;
+    const double reach = second.radius + first.radius;
+    const double d2 = dx * dx + dy * dy;
+    const double dvx = second.vx - first.vx;
+    const double dvy = second.vy - first.vy;
+    const double a = (dvx * dvx + dvy * dvy) + TINY;
+    const double b = dx * dvx + dy * dvy;
+    const double c = d2 - reach * reach;
+    const double disc = b * b - a * c;
+    // Where timeToContact() gives up (an overlap, a miss, or a NaN that fails both
+    // tests), the root is taken of 0 instead and the answer is false whatever it is;
+    // elsewhere it is the root timeToContact() takes. Never of a negative number, so the
+    // library's error path is never taken.
+    const bool reaches = disc >= 0;
+    const double root = std::sqrt(reaches ? disc : 0.0);
+    const double t = (-b - root) / a;
+    return !(d2 < reach * reach) & reaches & (t >= 0) & (t <= 1);
+}
+
 VelocitiesBefore touchAndBounce(Body& first, Body& second, double t, bool firstBounces, bool secondBounces) {
     const Vec2 u2{second.vx, second.vy};
     const Vec2 u1{first.vx, first.vy};

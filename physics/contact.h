@@ -18,6 +18,11 @@ constexpr double CONTACT_NEVER = 999;
 /// CONTACT_OVERLAP, or CONTACT_NEVER. Symmetric in its arguments.
 double timeToContact(const Body& first, const Body& second);
 
+/// True exactly when timeToContact(first, second) lies in [0, 1]: the same operations
+/// on the same numbers, but every one of them done and the answer put together without
+/// a branch, for a caller that asks this of many pairs whose answers it cannot guess.
+bool contactInFrame(const Body& first, const Body& second);
+
 /// Coordinate and velocity differences and a reach adding up to no more than this
 /// (2^24 world units) keep the rounding of timeToContact() below the quick look's
 /// margin; from about 2^26 on it can put a pair in [0, 1] that the quick look would

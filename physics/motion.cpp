@@ -5,6 +5,51 @@
 #include "physics/angle.h"
 #include "physics/body.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+// x and y side by side, in the two lanes of one register: each lane does exactly the
+// operation the scalar code below does, so the results are the same to the bit, but
+// each division and square root is issued once for both components.
+void integrateMotion(Body& body) {
+    const __m128d push = _mm_set_pd(body.fy, body.fx);
+    // Most bodies have no push: 0 / mass is that same zero, sign and all, for any
+    // positive mass, and skipping the division takes it off the chain that follows.
+    __m128d a = push;
+    if (!(body.fx == 0 && body.fy == 0 && body.mass > 0)) a = _mm_div_pd(push, _mm_set1_pd(body.mass));
+    const __m128d v = _mm_set_pd(body.vy, body.vx);
+    const __m128d w = _mm_add_pd(v, a);
+    // |v| and |w| at once: lane 0 from (vx, vy), lane 1 from (wx, wy).
+    const __m128d xs = _mm_unpacklo_pd(v, w), ys = _mm_unpackhi_pd(v, w);
+    const __m128d lengths = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(xs, xs), _mm_mul_pd(ys, ys)));
+    const double speed = _mm_cvtsd_f64(lengths);
+    const double wanted = _mm_cvtsd_f64(_mm_unpackhi_pd(lengths, lengths));
+
+    // A push that would raise the speed is held back by how fast the body already goes;
+    // one that lowers it is applied in full.
+    if (speed < wanted) {
+        double k = 1 - (speed * speed) * MOTION_LIMIT_FACTOR;
+        if (!(k > 0)) k = TINY;
+        a = _mm_mul_pd(a, _mm_set1_pd(std::sqrt(k)));
+    }
+    __m128d damped = _mm_mul_pd(_mm_add_pd(v, a), _mm_set1_pd(MOTION_DAMPING));
+
+    // The damped magnitude, pointed where the unlimited push would have pointed it.
+    const __m128d squares = _mm_mul_pd(damped, damped);
+    const double now = std::sqrt(_mm_cvtsd_f64(squares) + _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)));
+    if (now > 0) damped = _mm_div_pd(_mm_mul_pd(w, _mm_set1_pd(now)), _mm_set1_pd(wanted));
+    const __m128d moved = _mm_add_pd(_mm_set_pd(body.y, body.x), damped);
+    _mm_storel_pd(&body.vx, damped);
+    _mm_storeh_pd(&body.vy, damped);
+    _mm_storel_pd(&body.x, moved);
+    _mm_storeh_pd(&body.y, moved);
+    body.fx = body.fy = 0;
+    body.spin = body.spin * MOTION_DAMPING;
+    body.heading = wrapAngle(body.heading + body.spin);
+}
+
+#else
+
 void integrateMotion(Body& body) {
     double ax = body.fx / body.mass;
     double ay = body.fy / body.mass;
@@ -39,3 +84,5 @@ void integrateMotion(Body& body) {
     body.spin = body.spin * MOTION_DAMPING;
     body.heading = wrapAngle(body.heading + body.spin);
 }
+
+#endif

@@ -7,17 +7,6 @@
 
 #include "physics/contact.h"
 
-namespace {
-
-bool contactTimeInFrame(const CObject& later, const CObject& earlier) {
-    // The pair test's own bounds: an overlap (666) or a miss (999) falls outside, and
-    // so does a time that is not a number.
-    const double t = timeToContact(later, earlier);
-    return t >= 0 && t <= 1;
-}
-
-}  // namespace
-
 void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     assert(objects.size() < INT32_MAX && "the contact pass counts objects in 31 bits");
     objects_ = &objects;
@@ -112,7 +101,7 @@ void BroadPhase::addBody(const CObject& object, std::size_t index) {
 void BroadPhase::consider(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t earlier = std::min(a, b), later = std::max(a, b);
     const std::vector<ObjectRef>& objects = *objects_;
-    if (!contactTimeInFrame(*objects[slots_[later].index], *objects[slots_[earlier].index])) return;
+    if (!contactInFrame(*objects[slots_[later].index], *objects[slots_[earlier].index])) return;
     const Contact c{earlier, later, slots_[earlier].version, slots_[later].version};
     if (!inPass_) {
         found_.push_back(c);

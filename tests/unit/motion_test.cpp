@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "physics/angle.h"
 #include "physics/body.h"
@@ -126,4 +129,78 @@ TEST(Motion, HeadingStaysInOneTurnWhateverTheSpin) {
     b.spin = 0.1;
     integrateMotion(b);
     EXPECT_NEAR(b.heading, 0.099 - 0.001, 1e-12);
+}
+
+namespace {
+
+/// The motion step one operation at a time, in the order the game's numbers follow:
+/// what integrateMotion() must give to the bit, however it goes about it.
+Body motionByTheFormula(Body b) {
+    double ax = b.fx / b.mass;
+    double ay = b.fy / b.mass;
+    const double wx = b.vx + ax;
+    const double wy = b.vy + ay;
+    const double speed = std::sqrt(b.vx * b.vx + b.vy * b.vy);
+    const double wanted = std::sqrt(wx * wx + wy * wy);
+    if (speed < wanted) {
+        double k = 1 - (speed * speed) * 0.0625;
+        if (!(k > 0)) k = TINY;
+        ax = ax * std::sqrt(k);
+        ay = ay * std::sqrt(k);
+    }
+    b.vx = (b.vx + ax) * 0.99;
+    b.vy = (b.vy + ay) * 0.99;
+    const double now = std::sqrt(b.vx * b.vx + b.vy * b.vy);
+    if (now > 0) {
+        b.vx = (wx * now) / wanted;
+        b.vy = (wy * now) / wanted;
+    }
+    b.fx = b.fy = 0;
+    b.x += b.vx;
+    b.y += b.vy;
+    b.spin = b.spin * 0.99;
+    b.heading = wrapAngle(b.heading + b.spin);
+    return b;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(Motion, EveryBodyMovesExactlyAsTheFormulaSays) {
+    // Zeros of both signs, pushes that are zero in one part only, masses that are zero,
+    // negative, infinite or not a number, and speeds around the limit.
+    const double inf = INFINITY, nan = NAN;
+    const double specials[][5] = {
+        // vx, vy, fx, fy, mass
+        {0, 0, 0, 0, 100},      {-0.0, 0, 0, 0, 100},    {0, -0.0, -0.0, 0, 100},  {-0.0, -0.0, 0, -0.0, 100},
+        {1, 2, 0, 0, 100},      {1, 2, -0.0, -0.0, 50},  {3, -1, 0, 5, 200},       {3, -1, 5, 0, 200},
+        {0, 0, 0, 0, 0},        {1, 1, 0, 0, 0},         {1, 1, 0, 0, -5},         {1, 1, 0, 0, inf},
+        {1, 1, 0, 0, nan},      {1, 1, 10, 0, 0},        {1, 1, 10, 0, inf},       {4, 0, 0, 300, 50},
+        {3.9, 0.1, 30, 0, 10},  {-2, 2, -400, -400, 1},  {inf, 0, 0, 0, 100},      {nan, 1, 0, 0, 100},
+        {1e300, 1e300, 0, 0, 1}, {1e-310, 0, 0, 0, 100}, {0, 0, 1e-310, 0, 100},   {2, 2, -200, -200, 100},
+    };
+    std::vector<Body> bodies;
+    for (const auto& s : specials) bodies.push_back(body(5, 7, s[0], s[1], s[2], s[3], s[4]));
+    std::mt19937_64 gen(71);
+    std::uniform_real_distribution<double> v(-6, 6), f(-500, 500), m(0.5, 2000), turn(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const bool pushed = i % 3 != 0;
+        Body b = body(v(gen) * 100, v(gen) * 100, v(gen), v(gen), pushed ? f(gen) : 0, pushed ? f(gen) : 0, m(gen));
+        b.spin = turn(gen);
+        b.heading = (turn(gen) + 1) * 3;
+        bodies.push_back(b);
+    }
+    for (const Body& before : bodies) {
+        Body got = before;
+        integrateMotion(got);
+        const Body want = motionByTheFormula(before);
+        const double g[] = {got.x, got.y, got.vx, got.vy, got.fx, got.fy, got.spin, got.heading};
+        const double w[] = {want.x, want.y, want.vx, want.vy, want.fx, want.fy, want.spin, want.heading};
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_TRUE(sameBits(g[k], w[k])) << "field " << k << " of v = (" << before.vx << ", " << before.vy
+                                              << "), f = (" << before.fx << ", " << before.fy << "), mass "
+                                              << before.mass << ": " << g[k] << " against " << w[k];
+        }
+    }
 }
