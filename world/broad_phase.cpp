@@ -20,17 +20,20 @@ void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     bounds_ = GridBounds{};
     count_ = 0;
     slots_.resize(objects.size());
-    // The grid of this pass is the one the last pass planned, so that the copies are
-    // counted into its cells as they are made; unless the list has grown or shrunk by
-    // half since, and the grid is planned anew.
+    // The grid of this pass is the one the last pass planned, unless the list has grown
+    // or shrunk by half since, and the grid is planned anew.
     const std::size_t n = objects.size(), before = plannedFor_;
-    counting_ = planned_.columns > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
-    if (counting_) useShape(planned_);
+    usePlanned_ = planned_.columns > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
 }
 
 void BroadPhase::start() {
     slots_.resize(count_);
-    if (!counting_) firstGrid();
+    bounds_ = boundsOf(stage_);
+    if (usePlanned_) {
+        shape_ = planned_;
+    } else {
+        firstGrid();
+    }
     biggestInGrid_ = bounds_.biggest;
     const double reach = 2.0 * bounds_.biggest + NEAR_MARGIN + CELL_SLACK;
     reachColumns_ = static_cast<std::int64_t>(std::ceil(reach * shape_.columnsPerUnit));
@@ -81,6 +84,8 @@ void BroadPhase::prefetch() const {
     ahead(slots_.data(), slots_.size() * sizeof(Slot));
     ahead(cellStart_.data(), cellStart_.size() * sizeof(std::uint32_t));
     grid_.prefetch(ahead);
+    stage_.prefetch(ahead);
+    ahead(stageCell_.data(), stageCell_.size() * sizeof(std::uint32_t));
 }
 
 void BroadPhase::addBody(const CObject& object, std::size_t index) {
@@ -214,44 +219,44 @@ void BroadPhase::firstGrid() {
     // and the grid is made for the others.
     const float cut = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : 0));
     if (bounds_.biggest > cut) {
-        bounds_ = GridBounds{};
-        for (std::size_t s = 0; s < slots_.size(); ++s) {
-            Slot& slot = slots_[s];
-            if (slot.place != GRID) continue;
-            if (slot.point.extent > cut) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < stage_.size(); ++i) {
+            const NearPoint p = stage_.point(i);
+            const std::int32_t s = stage_.slot(i);
+            if (p.extent > cut) {
+                Slot& slot = slots_[static_cast<std::size_t>(s)];
                 slot.place = BIG;
-                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(s)));
+                slot.at = static_cast<std::uint32_t>(big_.append(p, s));
             } else {
-                bounds_.add(slot.point);
+                stage_.set(kept++, p, s);
             }
         }
+        stage_.resize(kept);
+        bounds_ = boundsOf(stage_);
     }
-    useShape(planGrid(bounds_));
-    for (Slot& slot : slots_) {
-        if (slot.place != GRID) continue;
-        slot.at = shape_.cellOf(slot.point);
-        ++cellStart_[slot.at + 1];
-    }
-}
-
-void BroadPhase::useShape(const GridShape& shape) {
-    shape_ = shape;
-    cellStart_.assign(static_cast<std::size_t>(shape.columns * shape.rows) + 1, 0);
+    shape_ = planGrid(bounds_);
 }
 
 void BroadPhase::fillGrid() {
-    // Counting sort by cell, the counts made: sum up to where each cell ends, fill with
-    // the starts as cursors, and the cursors end where the next cell starts.
-    const std::size_t cells = shape_.cells();
-    std::uint32_t* start = cellStart_.data();
+    // Counting sort by cell: count, sum up to where each cell ends, fill with the starts
+    // as cursors, and the cursors end where the next cell starts.
+    const std::size_t cells = shape_.cells(), n = stage_.size();
+    cellStart_.assign(cells + 1, 0);
+    if (stageCell_.size() < n) stageCell_.resize(n);
+    std::uint32_t* const cell = stageCell_.data();
+    cellsOf(stage_, shape_, cell);
+    std::uint32_t* const start = cellStart_.data();
+    for (std::size_t i = 0; i < n; ++i) ++start[cell[i] + 1];
     for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
-    grid_.resize(bounds_.count);
+    grid_.resize(n);
     const NearSet::Arrays arrays = grid_.arrays();
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-        Slot& slot = slots_[s];
-        if (slot.place != GRID) continue;
-        slot.at = start[slot.at]++;
-        arrays.set(slot.at, slot.point, static_cast<std::int32_t>(s));
+    const NearSet::Lanes staged = stage_.lanes();
+    Slot* const slots = slots_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t at = start[cell[i]]++;
+        const std::int32_t s = staged.slot[i];
+        arrays.set(at, NearPoint{staged.x[i], staged.y[i], staged.radius[i], staged.extent[i]}, s);
+        slots[s].at = at;
     }
     for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
     start[0] = 0;

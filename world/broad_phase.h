@@ -15,8 +15,8 @@
 // floats cannot take get their contact time with every body; bodies far bigger than the
 // others are tested against all of them.
 //
-// Each pass sorts into the grid the last pass planned, so that the copies are counted
-// into its cells as they are made; bodies move little from one frame to the next.
+// Each pass sorts into the grid the last pass planned, so that the copies are placed
+// without waiting for their bounds; bodies move little from one frame to the next.
 //
 // It reads nothing of an object but its position, velocity and radius, and asks of
 // each only whether it may take contacts at all.
@@ -111,17 +111,16 @@ private:
 
     /// Makes ready for a pass over objects.
     void begin(const std::vector<ObjectRef>& objects);
-    /// The copies of the objects that take contacts, counted into the grid's cells where
-    /// it is planned already. Locals throughout: a store into the counts could otherwise
-    /// be taken for one into any member.
+    /// The copies of the objects that take contacts: those for the grid staged in list
+    /// order, the others set aside. Locals throughout: a store into the copies could
+    /// otherwise be taken for one into any member.
     template <class Takes>
     void gather(const std::vector<ObjectRef>& objects, Takes&& takes) {
         Slot* const slots = slots_.data();
-        std::uint32_t* const cells = cellStart_.data();
-        const bool counting = counting_;
+        stage_.resize(objects.size());
+        const NearSet::Arrays stage = stage_.arrays();
         const float bigCut = bigCut_;
-        GridBounds bounds;
-        std::uint32_t n = 0;
+        std::uint32_t n = 0, staged = 0;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const CObject& object = *objects[i];
             if (!takes(object)) continue;
@@ -136,15 +135,11 @@ private:
                 slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(n)));
             } else {
                 slot.place = GRID;
-                bounds.add(slot.point);
-                if (counting) {
-                    slot.at = shape_.cellOf(slot.point);
-                    ++cells[slot.at + 1];
-                }
+                stage.set(staged++, slot.point, static_cast<std::int32_t>(n));
             }
             ++n;
         }
-        bounds_ = bounds;
+        stage_.resize(staged);
         count_ = n;
     }
     /// Sorts the copies into the grid, finds the pass's first contacts and plans the
@@ -172,12 +167,10 @@ private:
 
     // The grid's copies (broad_phase.cpp; the grid itself is broad_phase_grid.h).
 
-    /// The grid of a pass with none planned: the big bodies set aside by the mean, the
-    /// shape planned and the copies counted into its cells.
+    /// The grid of a pass with none planned: the big bodies set aside by the mean and
+    /// the shape planned.
     void firstGrid();
-    /// Makes shape the grid's, its cells empty.
-    void useShape(const GridShape& shape);
-    /// Sorts the counted copies into the grid.
+    /// Sorts the staged copies into the grid's cells.
     void fillGrid();
 
     std::size_t directBelow_;
@@ -186,6 +179,8 @@ private:
     // Kept from frame to frame so that a frame allocates nothing once they have grown.
     std::vector<Slot> slots_;
     NearSet grid_, big_, late_;
+    NearSet stage_;                         // the grid's copies in list order, before sorting
+    std::vector<std::uint32_t> stageCell_;  // the cell of each staged copy
     std::vector<std::uint32_t> cellStart_;  // cell c's bodies are grid_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<std::uint32_t> odd_;        // slots that are or were odd
     std::vector<std::int32_t> near_;        // what a scan lets through
@@ -200,7 +195,7 @@ private:
     std::uint32_t count_ = 0;     // copies made before the pass
     GridShape shape_, planned_;   // this pass's grid and the one planned for the next
     std::size_t plannedFor_ = 0;  // objects in the list when it was planned
-    bool counting_ = false;       // copies counted into cells as they are made
+    bool usePlanned_ = false;     // this pass sorts into the grid the last one planned
     float bigCut_ = INFINITY;     // bodies of a larger extent stand aside
     float biggestInGrid_ = 0;     // the largest extent in the grid
     std::int64_t reachColumns_ = 1, reachRows_ = 1;  // cells each way within which grid bodies may touch

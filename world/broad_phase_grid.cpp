@@ -74,7 +74,79 @@ void gridPairsNarrow(const PairScan& a) {
         [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
 }
 
+GridBounds boundsNarrow(const NearSet& set) {
+    GridBounds bounds;
+    for (std::size_t i = 0; i < set.size(); ++i) bounds.add(set.point(i));
+    return bounds;
+}
+
+void cellsNarrow(const NearSet& set, const GridShape& shape, std::uint32_t* cells) {
+    for (std::size_t i = 0; i < set.size(); ++i) cells[i] = shape.cellOf(set.point(i));
+}
+
 #if defined(NEAR_WIDE)
+// Both eight at a time, as the narrow ones do them one by one: min, max and sum are
+// taken lane by lane and then across, and a cell with the same float operations, held
+// and cut as GridShape does, so that each body lands where cellOf() puts it.
+[[gnu::target("avx")]] GridBounds boundsWide(const NearSet& set) {
+    const std::size_t n = set.size();
+    const NearSet::Lanes lanes = set.lanes();
+    __m256 x0 = _mm256_set1_ps(INFINITY), y0 = x0, x1 = _mm256_set1_ps(-INFINITY), y1 = x1;
+    __m256 sum = _mm256_setzero_ps(), biggest = sum;
+    std::size_t i = 0;
+    for (; i + NearSet::WIDE_LANES <= n; i += NearSet::WIDE_LANES) {
+        const __m256 x = _mm256_loadu_ps(lanes.x + i), y = _mm256_loadu_ps(lanes.y + i);
+        const __m256 e = _mm256_loadu_ps(lanes.extent + i);
+        x0 = _mm256_min_ps(x0, x);
+        x1 = _mm256_max_ps(x1, x);
+        y0 = _mm256_min_ps(y0, y);
+        y1 = _mm256_max_ps(y1, y);
+        sum = _mm256_add_ps(sum, e);
+        biggest = _mm256_max_ps(biggest, e);
+    }
+    alignas(32) float v[6][NearSet::WIDE_LANES];
+    _mm256_store_ps(v[0], x0);
+    _mm256_store_ps(v[1], y0);
+    _mm256_store_ps(v[2], x1);
+    _mm256_store_ps(v[3], y1);
+    _mm256_store_ps(v[4], sum);
+    _mm256_store_ps(v[5], biggest);
+    GridBounds bounds;
+    for (std::size_t k = 0; k < NearSet::WIDE_LANES; ++k) {
+        bounds.x0 = std::min(bounds.x0, v[0][k]);
+        bounds.y0 = std::min(bounds.y0, v[1][k]);
+        bounds.x1 = std::max(bounds.x1, v[2][k]);
+        bounds.y1 = std::max(bounds.y1, v[3][k]);
+        bounds.sum += v[4][k];
+        bounds.biggest = std::max(bounds.biggest, v[5][k]);
+    }
+    bounds.count = static_cast<std::uint32_t>(i);
+    for (; i < n; ++i) bounds.add(set.point(i));
+    return bounds;
+}
+
+[[gnu::target("avx")]] void cellsWide(const NearSet& set, const GridShape& shape, std::uint32_t* cells) {
+    const std::size_t n = set.size();
+    const NearSet::Lanes lanes = set.lanes();
+    const __m256 cornerX = _mm256_set1_ps(shape.cornerX), cornerY = _mm256_set1_ps(shape.cornerY);
+    const __m256 perX = _mm256_set1_ps(shape.columnsPerUnitF), perY = _mm256_set1_ps(shape.rowsPerUnitF);
+    const __m256 lastX = _mm256_set1_ps(shape.lastColumnF), lastY = _mm256_set1_ps(shape.lastRowF);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m128i columns = _mm_set1_epi32(static_cast<std::int32_t>(shape.columns));
+    std::size_t i = 0;
+    for (; i + NearSet::WIDE_LANES <= n; i += NearSet::WIDE_LANES) {
+        const __m256 cx = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(lanes.x + i), cornerX), perX), zero), lastX);
+        const __m256 cy = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(lanes.y + i), cornerY), perY), zero), lastY);
+        const __m256i column = _mm256_cvttps_epi32(cx), row = _mm256_cvttps_epi32(cy);
+        const __m128i low = _mm_add_epi32(_mm_mullo_epi32(_mm256_castsi256_si128(row), columns), _mm256_castsi256_si128(column));
+        const __m128i high = _mm_add_epi32(_mm_mullo_epi32(_mm256_extractf128_si256(row, 1), columns),
+                                           _mm256_extractf128_si256(column, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 4), high);
+    }
+    for (; i < n; ++i) cells[i] = shape.cellOf(set.point(i));
+}
+
 struct WideScan {
     const NearSet& set;
     [[gnu::target("avx")]] std::size_t operator()(const NearPoint& p, std::size_t begin, std::size_t end,
@@ -134,9 +206,26 @@ GridShape planGrid(const GridBounds& bounds) {
     shape.cornerY = y0;
     shape.columnsPerUnitF = static_cast<float>(shape.columnsPerUnit);
     shape.rowsPerUnitF = static_cast<float>(shape.rowsPerUnit);
-    shape.lastColumn = static_cast<std::int32_t>(shape.columns - 1);
-    shape.lastRow = static_cast<std::int32_t>(shape.rows - 1);
+    shape.lastColumnF = static_cast<float>(shape.columns - 1);
+    shape.lastRowF = static_cast<float>(shape.rows - 1);
     return shape;
+}
+
+GridBounds boundsOf(const NearSet& set) {
+#if defined(NEAR_WIDE)
+    if (WIDE) return boundsWide(set);
+#endif
+    return boundsNarrow(set);
+}
+
+void cellsOf(const NearSet& set, const GridShape& shape, std::uint32_t* cells) {
+#if defined(NEAR_WIDE)
+    if (WIDE) {
+        cellsWide(set, shape, cells);
+        return;
+    }
+#endif
+    cellsNarrow(set, shape, cells);
 }
 
 void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const GridShape& shape,

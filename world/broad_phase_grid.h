@@ -40,29 +40,31 @@ struct GridShape {
     // The same in floats, for placing the copies.
     float cornerX = 0, cornerY = 0;  ///< world units
     float columnsPerUnitF = 1, rowsPerUnitF = 1;
-    std::int32_t lastColumn = 0, lastRow = 0;
+    float lastColumnF = 0, lastRowF = 0;
 
     std::size_t cells() const { return static_cast<std::size_t>(columns * rows); }
     /// Grid column of x and row of y, held to the grid: a body outside it is kept in the
     /// nearest cell, which never brings two bodies further apart in cells. In floats, as
-    /// the copies are; the rounding moves a body by far less than a cell's spare room.
-    /// Bodies in the float test lie within a few times NEAR_LIMIT of the grid's corner
-    /// and a cell is at least a quarter of a unit wide: far inside the integer's range.
-    /// Cut towards 0 rather than rounded down, which comes to the same once held to the
-    /// grid.
+    /// the copies are, held to the grid before they are cut to whole cells; the rounding
+    /// moves a body by far less than a cell's spare room. cellsOf() places many bodies
+    /// by exactly these operations.
     std::int64_t columnOf(float x) const {
-        const auto column = static_cast<std::int32_t>((x - cornerX) * columnsPerUnitF);
-        return std::min(std::max<std::int32_t>(column, 0), lastColumn);
+        return static_cast<std::int32_t>(std::min(std::max((x - cornerX) * columnsPerUnitF, 0.0f), lastColumnF));
     }
     std::int64_t rowOf(float y) const {
-        const auto row = static_cast<std::int32_t>((y - cornerY) * rowsPerUnitF);
-        return std::min(std::max<std::int32_t>(row, 0), lastRow);
+        return static_cast<std::int32_t>(std::min(std::max((y - cornerY) * rowsPerUnitF, 0.0f), lastRowF));
     }
     /// The cell of p.
     std::uint32_t cellOf(const NearPoint& p) const {
         return static_cast<std::uint32_t>(rowOf(p.y) * columns + columnOf(p.x));
     }
 };
+
+/// The bounds of the bodies of set.
+GridBounds boundsOf(const NearSet& set);
+
+/// The cell of each body of set, as GridShape::cellOf() gives it, into cells.
+void cellsOf(const NearSet& set, const GridShape& shape, std::uint32_t* cells);
 
 /// A grid for bodies within bounds: cells as small as the bodies' reach allows, and
 /// not many more of them than bodies.

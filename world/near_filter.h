@@ -97,6 +97,12 @@ public:
         }
     };
     Arrays arrays() { return {x_.data(), y_.data(), radius_.data(), extent_.data(), slot_.data()}; }
+    /// The arrays to read, for going over many entries at once.
+    struct Lanes {
+        const float *x, *y, *radius, *extent;
+        const std::int32_t* slot;
+    };
+    Lanes lanes() const { return {x_.data(), y_.data(), radius_.data(), extent_.data(), slot_.data()}; }
 
     /// Calls ahead(data, bytes) for each array, as far as the size reached.
     template <class Ahead>
