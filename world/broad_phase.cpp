@@ -59,8 +59,9 @@ void BroadPhase::findAll() {
     std::int32_t* const near = near_.data();
     for (std::size_t b = 0; b < big_.size(); ++b) {
         const std::uint32_t q = static_cast<std::uint32_t>(big_.slot(b));
-        std::size_t count = grid_.scan(slots_[q].point, 0, grid_.size(), near);
-        count += big_.scan(slots_[q].point, b + 1, big_.size(), near + count);
+        const NearPoint p = big_.point(b);
+        std::size_t count = grid_.scan(p, 0, grid_.size(), near);
+        count += big_.scan(p, b + 1, big_.size(), near + count);
         for (std::size_t i = 0; i < count; ++i) consider(q, static_cast<std::uint32_t>(near[i]));
     }
     const std::uint32_t n = static_cast<std::uint32_t>(slots_.size());
@@ -93,10 +94,11 @@ void BroadPhase::addBody(const CObject& object, std::size_t index) {
     slot.index = static_cast<std::uint32_t>(index);
     slot.version = 0;
     slot.at = 0;
-    slot.place = nearPointOf(object, slot.point) ? LATE : ODD;
+    NearPoint p;
+    slot.place = nearPointOf(object, p) ? LATE : ODD;
     const std::uint32_t s = static_cast<std::uint32_t>(slots_.size());
     if (slot.place == LATE) {
-        slot.at = static_cast<std::uint32_t>(late_.append(slot.point, static_cast<std::int32_t>(s)));
+        slot.at = static_cast<std::uint32_t>(late_.append(p, static_cast<std::int32_t>(s)));
     } else {
         odd_.push_back(s);
     }
@@ -154,14 +156,13 @@ void BroadPhase::replace(std::uint32_t q) {
     const bool fits = nearPointOf(*(*objects_)[slot.index], p);
     // A body that stays in its cell, no bigger than the grid allows for, is copied where
     // it stands: a contact moves a body a little and seldom out of its cell.
-    if (fits && slot.place == GRID && shape_.cellOf(p) == shape_.cellOf(slot.point) && p.extent <= biggestInGrid_) {
+    if (fits && slot.place == GRID && shape_.cellOf(p) == shape_.cellOf(grid_.point(slot.at)) &&
+        p.extent <= biggestInGrid_) {
         grid_.set(slot.at, p, static_cast<std::int32_t>(q));
-        slot.point = p;
         return;
     }
     if (fits && (slot.place == BIG || slot.place == LATE)) {
         (slot.place == BIG ? big_ : late_).set(slot.at, p, static_cast<std::int32_t>(q));
-        slot.point = p;
         return;
     }
     if (slot.place == GRID) grid_.remove(slot.at);
@@ -174,7 +175,11 @@ void BroadPhase::replace(std::uint32_t q) {
         if (std::find(odd_.begin(), odd_.end(), q) == odd_.end()) odd_.push_back(q);
         slot.place = ODD;
     }
-    slot.point = p;
+}
+
+NearPoint BroadPhase::pointOf(std::uint32_t q) const {
+    const Slot& slot = slots_[q];
+    return (slot.place == GRID ? grid_ : slot.place == BIG ? big_ : late_).point(slot.at);
 }
 
 void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper) {
@@ -188,7 +193,7 @@ void BroadPhase::findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper
     }
     // Room for every body once: no scan finds more.
     if (near_.size() < slots_.size()) near_.resize(slots_.size());
-    const NearPoint p = slots_[q].point;
+    const NearPoint p = pointOf(q);
     auto scanAll = [this, &p, &take](const NearSet& set, std::size_t begin, std::size_t end) {
         const std::size_t count = scanNear(set, p, begin, end, near_.data());
         for (std::size_t i = 0; i < count; ++i) take(near_[i]);

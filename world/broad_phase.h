@@ -86,11 +86,11 @@ private:
         ODD,   ///< numbers the float test cannot take: its contact time with every body
     };
 
-    /// A body that takes contacts, in list order. Made without setting anything: the
-    /// slots are made anew every pass and filled at once.
+    /// A body that takes contacts, in list order; its copy is in the set of its place.
+    /// Made without setting anything: the slots are made anew every pass and filled at
+    /// once.
     struct Slot {
         Slot() {}
-        NearPoint point;        ///< as the float test reads it
         std::uint32_t index;    ///< where it is in the list
         std::uint32_t version;  ///< +1 for each contact it takes part in
         std::uint32_t at;       ///< its cell while the grid is built; then its place in its set
@@ -127,15 +127,16 @@ private:
             Slot& slot = slots[n];
             slot.index = static_cast<std::uint32_t>(i);
             slot.version = 0;
-            if (!nearPointOf(object, slot.point)) {
+            NearPoint p;
+            if (!nearPointOf(object, p)) {
                 slot.place = ODD;
                 odd_.push_back(n);
-            } else if (slot.point.extent > bigCut) {
+            } else if (p.extent > bigCut) {
                 slot.place = BIG;
-                slot.at = static_cast<std::uint32_t>(big_.append(slot.point, static_cast<std::int32_t>(n)));
+                slot.at = static_cast<std::uint32_t>(big_.append(p, static_cast<std::int32_t>(n)));
             } else {
                 slot.place = GRID;
-                stage.set(staged++, slot.point, static_cast<std::int32_t>(n));
+                stage.set(staged++, p, static_cast<std::int32_t>(n));
             }
             ++n;
         }
@@ -159,6 +160,8 @@ private:
     /// Copies slot q's body anew, where it stood when it stays in its cell, else among
     /// the late or odd bodies.
     void replace(std::uint32_t q);
+    /// The copy of slot q, which is not odd.
+    NearPoint pointOf(std::uint32_t q) const;
     /// Contacts of slot q with the slots p, lower < p < upper and p != q, from q's
     /// present copy: the grid as it was built, the big, late and odd bodies.
     void findFor(std::uint32_t q, std::int64_t lower, std::int64_t upper);

@@ -14,19 +14,19 @@ constexpr double CELLS_PER_BODY = 2;
 constexpr double FEWEST_CELLS = 16;
 
 /// The grid's pairs, each once: a body meets those after it in its own row of cells and
-/// those in the rows below, within the reach; scan(p, begin, end, out) tests a run.
-/// Inlined into gridPairsNarrow() and gridPairsWide(), the second built for a processor
-/// with AVX.
-template <class Scan, class Found>
+/// those in the rows below, within the reach. probe(p) makes a body ready for testing,
+/// scan(probe, begin, end, out) tests a run. Inlined into gridPairsNarrow() and
+/// gridPairsWide(), the second built for a processor with AVX.
+template <class Probe, class Scan, class Found>
 [[gnu::always_inline]] inline void gridPairs(const NearSet& grid, const std::uint32_t* start, std::int64_t columns,
                                              std::int64_t rows, std::int64_t kx, std::int64_t ky,
-                                             std::int32_t* near, Scan&& scan, Found&& found) {
+                                             std::int32_t* near, Probe&& probe, Scan&& scan, Found&& found) {
     if (rows == 1) {
         // One row: the run from each body to the end of the last column within reach.
         for (std::int64_t cx = 0; cx < columns; ++cx) {
             const std::uint32_t end = start[std::min(cx + kx, columns - 1) + 1];
             for (std::uint32_t at = start[cx]; at < start[cx + 1]; ++at) {
-                const std::size_t count = scan(grid.point(at), at + 1, end, near);
+                const std::size_t count = scan(probe(grid.point(at)), at + 1, end, near);
                 if (count != 0) found(at, count);
             }
         }
@@ -39,11 +39,16 @@ template <class Scan, class Found>
             if (start[c] == start[c + 1]) continue;
             const std::int64_t left = std::max<std::int64_t>(cx - kx, 0);
             const std::int64_t right = std::min(cx + kx, columns - 1);
+            // The same runs for every body of the cell: the rest of its own row, then
+            // one run in each row below.
+            const std::uint32_t ownEnd = start[cy * columns + right + 1];
+            const std::uint32_t* const below = start + (cy + 1) * columns;
             for (std::uint32_t at = start[c]; at < start[c + 1]; ++at) {
-                const NearPoint p = grid.point(at);
-                std::size_t count = scan(p, at + 1, start[cy * columns + right + 1], near);
-                for (std::int64_t r = cy + 1; r <= bottom; ++r) {
-                    count += scan(p, start[r * columns + left], start[r * columns + right + 1], near + count);
+                const auto ready = probe(grid.point(at));
+                std::size_t count = scan(ready, at + 1, ownEnd, near);
+                const std::uint32_t* row = below;
+                for (std::int64_t r = cy + 1; r <= bottom; ++r, row += columns) {
+                    count += scan(ready, row[left], row[right + 1], near + count);
                 }
                 if (count != 0) found(at, count);
             }
@@ -69,7 +74,7 @@ struct PairScan {
 
 void gridPairsNarrow(const PairScan& a) {
     gridPairs(
-        a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near,
+        a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, [](const NearPoint& p) { return p; },
         [&a](const NearPoint& p, std::size_t b, std::size_t e, std::int32_t* out) { return a.grid.scan(p, b, e, out); },
         [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
 }
@@ -153,11 +158,19 @@ struct WideScan {
                                                   std::int32_t* out) const {
         return set.scanWide(p, begin, end, out);
     }
+    [[gnu::target("avx")]] std::size_t operator()(const NearSet::WideProbe& probe, std::size_t begin, std::size_t end,
+                                                  std::int32_t* out) const {
+        return set.scanWide(probe, begin, end, out);
+    }
+};
+
+struct WideProbe {
+    [[gnu::target("avx")]] NearSet::WideProbe operator()(const NearPoint& p) const { return NearSet::probeWide(p); }
 };
 
 // Flattened, so that the scans are inlined into code built for AVX.
 [[gnu::flatten, gnu::target("avx")]] void gridPairsWide(const PairScan& a) {
-    gridPairs(a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, WideScan{a.grid},
+    gridPairs(a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, WideProbe{}, WideScan{a.grid},
               [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
 }
 

@@ -116,9 +116,15 @@ public:
     /// out, which has room for end - begin of them, and returns how many.
     std::size_t scan(const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) const;
 #if defined(NEAR_WIDE)
+    /// One body made ready for testing eight at a time, to be tested against many runs.
+    struct WideProbe {
+        __m256 x, y, far, deep;
+    };
     /// The same eight at a time, for a processor with AVX; to be called only from code
     /// built for one.
     std::size_t scanWide(const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) const;
+    static WideProbe probeWide(const NearPoint& p);
+    std::size_t scanWide(const WideProbe& probe, std::size_t begin, std::size_t end, std::int32_t* out) const;
 #endif
 
 private:
@@ -184,25 +190,28 @@ private:
 }
 
 #if defined(NEAR_WIDE)
-[[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWide(const NearPoint& p, std::size_t begin,
-                                                                               std::size_t end,
+[[gnu::always_inline, gnu::target("avx")]] inline NearSet::WideProbe NearSet::probeWide(const NearPoint& p) {
+    return {_mm256_set1_ps(p.x), _mm256_set1_ps(p.y), _mm256_set1_ps(p.extent + NEAR_MARGIN),
+            _mm256_set1_ps(p.radius - NEAR_MARGIN)};
+}
+
+[[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWide(const WideProbe& probe,
+                                                                               std::size_t begin, std::size_t end,
                                                                                std::int32_t* out) const {
     const float* const xs = x_.data();
     const float* const ys = y_.data();
     const float* const radii = radius_.data();
     const float* const extents = extent_.data();
     const std::int32_t* const slots = slot_.data();
-    const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y);
-    const __m256 far0 = _mm256_set1_ps(p.extent + NEAR_MARGIN), deep0 = _mm256_set1_ps(p.radius - NEAR_MARGIN);
     const __m256 zero = _mm256_setzero_ps();
     std::size_t count = 0;
     // scan()'s operations, eight bodies at a time.
     for (std::size_t at = begin; at < end; at += WIDE_LANES) {
-        const __m256 dx = _mm256_sub_ps(px, _mm256_loadu_ps(xs + at));
-        const __m256 dy = _mm256_sub_ps(py, _mm256_loadu_ps(ys + at));
+        const __m256 dx = _mm256_sub_ps(probe.x, _mm256_loadu_ps(xs + at));
+        const __m256 dy = _mm256_sub_ps(probe.y, _mm256_loadu_ps(ys + at));
         const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 far = _mm256_add_ps(far0, _mm256_loadu_ps(extents + at));
-        const __m256 deep = _mm256_max_ps(_mm256_add_ps(deep0, _mm256_loadu_ps(radii + at)), zero);
+        const __m256 far = _mm256_add_ps(probe.far, _mm256_loadu_ps(extents + at));
+        const __m256 deep = _mm256_max_ps(_mm256_add_ps(probe.deep, _mm256_loadu_ps(radii + at)), zero);
         int bits = _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(far, far), _CMP_LE_OQ),
                                                     _mm256_cmp_ps(d2, _mm256_mul_ps(deep, deep), _CMP_GE_OQ)));
         if (end - at < WIDE_LANES) bits &= (1 << (end - at)) - 1;
@@ -212,5 +221,11 @@ private:
         }
     }
     return count;
+}
+
+[[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWide(const NearPoint& p, std::size_t begin,
+                                                                               std::size_t end,
+                                                                               std::int32_t* out) const {
+    return scanWide(probeWide(p), begin, end, out);
 }
 #endif
