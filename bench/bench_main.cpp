@@ -61,7 +61,9 @@ struct SceneRun {
 // frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
 // explosions); the long fight over 20 frames once some five hundred objects are alive.
 // The stress family is the idle opening with rocks added, over a few frames, before
-// their contacts have changed the count by much.
+// their contacts have changed the count by much; the two whose steps are compared with
+// each other (256 and 1,024 rocks) are passed over more often, since a few windows of
+// a few frames each are at the mercy of whatever else the machine is doing.
 const SceneRun SCENES[] = {
     {{"opening", "opening.keys", 60, 1}, 300, 21},
     {{"battle", "battle.keys", 300, 50}, 8},
@@ -70,9 +72,9 @@ const SceneRun SCENES[] = {
     {{"rocks16", "stress.keys", 61, 20, 16}, 20},
     {{"rocks64", "stress.keys", 61, 20, 64}, 10},
     {{"rocks128", "stress.keys", 61, 10, 128}, 10},
-    {{"rocks256", "stress.keys", 61, 10, 256}, 5},
-    {{"rocks512", "stress.keys", 61, 5, 512}, 4},
-    {{"rocks1024", "stress.keys", 61, 5, 1024}, 3},
+    {{"rocks256", "stress.keys", 61, 10, 256}, 20},
+    {{"rocks512", "stress.keys", 61, 5, 512}, 8},
+    {{"rocks1024", "stress.keys", 61, 5, 1024}, 8},
     {{"rocks2048", "stress.keys", 61, 3, 2048}, 3},
 };
 
