@@ -5,8 +5,9 @@
 
 Scans every #include of every source file in the game's folders and checks it
 against the table below: a folder includes only itself and the folders under it;
-physics/ includes only the C++ standard library; physics/ and world/ never include
-the Allegro library. Then checks that no two units (a header and its source, such
+physics/ includes only the C++ standard library and the compiler's own vector
+operations (part of every x86 compiler, not a library); physics/ and world/ never
+include the Allegro library. Then checks that no two units (a header and its source, such
 as world/world.h and world/world.cpp) include each other, directly or round a
 circle. Prints every breach and exits 1 when there is one.
 """
@@ -41,6 +42,9 @@ scoped_allocator set shared_mutex sstream stack stdexcept streambuf string strin
 thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant
 vector
 """.split())
+
+# The compiler's own SSE2 and AVX operations: part of the compiler, not a library.
+COMPILER_HEADERS = {"emmintrin.h", "immintrin.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -110,7 +114,7 @@ def main():
             if bracket == "<":
                 if folder in WITHOUT_LIBRARY and target.startswith("allegro"):
                     problems.append(where + ": %s/ does not use the library" % folder)
-                elif folder in STANDARD_ONLY and target not in STANDARD_HEADERS:
+                elif folder in STANDARD_ONLY and target not in STANDARD_HEADERS | COMPILER_HEADERS:
                     problems.append(where + ": %s/ uses the standard library only" % folder)
                 continue
             top = target.split("/")[0] if "/" in target else None
