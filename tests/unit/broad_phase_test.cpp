@@ -278,3 +278,50 @@ TEST(BroadPhase, SameContactsAndStatesAsTheWalkOverEveryPair) {
     EXPECT_GT(withNewcomer, 5000);
     EXPECT_GT(walkedOnAfterContact, 20000);
 }
+
+TEST(BroadPhaseGrid, BodiesPlacedInBulkLandWhereEachAloneWould) {
+    // Bodies inside, on and far outside the grid, in sets whose sizes leave every
+    // remainder of a group of eight; the grid of one row and one of many rows.
+    std::mt19937_64 gen(9);
+    std::uniform_real_distribution<float> at(-700, 1400), size(0, 40);
+    int oneRow = 0, manyRows = 0;
+    for (const std::size_t n : {0u, 1u, 7u, 8u, 9u, 100u, 1003u}) {
+        NearSet set;
+        set.resize(n);
+        GridBounds one;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float r = size(gen);
+            const NearPoint p{at(gen), at(gen), r, r + size(gen)};
+            set.set(i, p, static_cast<std::int32_t>(i));
+            one.add(p);
+        }
+        const GridBounds bulk = boundsOf(set);
+        EXPECT_EQ(bulk.count, one.count);
+        EXPECT_EQ(bulk.x0, one.x0);
+        EXPECT_EQ(bulk.y0, one.y0);
+        EXPECT_EQ(bulk.x1, one.x1);
+        EXPECT_EQ(bulk.y1, one.y1);
+        EXPECT_EQ(bulk.biggest, one.biggest);
+        EXPECT_NEAR(bulk.sum, one.sum, 1e-4 * (one.sum + 1)) << "the same sum, added in another order";
+
+        GridBounds inner{};
+        inner.add({0, 0, 10, 10});
+        inner.add({640, 480, 10, 10});
+        for (const GridBounds& plan : {one, inner}) {
+            for (const bool crowded : {false, true}) {
+                GridBounds b = plan;
+                b.count = crowded ? 5000 : b.count;  // many bodies for the area: rows of cells
+                const GridShape shape = planGrid(b);
+                (shape.rows == 1 ? oneRow : manyRows) += 1;
+                std::vector<std::uint32_t> cells(n);
+                cellsOf(set, shape, cells.data());
+                for (std::size_t i = 0; i < n; ++i) {
+                    ASSERT_EQ(cells[i], shape.cellOf(set.point(i))) << "body " << i << " of " << n;
+                    ASSERT_LT(cells[i], shape.cells());
+                }
+            }
+        }
+    }
+    EXPECT_GT(oneRow, 0);
+    EXPECT_GT(manyRows, 0);
+}
