@@ -309,6 +309,7 @@ TEST(BroadPhaseGrid, BodiesPlacedInBulkLandWhereEachAloneWould) {
         inner.add({640, 480, 10, 10});
         for (const GridBounds& plan : {one, inner}) {
             for (const bool crowded : {false, true}) {
+                if (crowded && plan.count == 0) continue;  // no bounds to crowd
                 GridBounds b = plan;
                 b.count = crowded ? 5000 : b.count;  // many bodies for the area: rows of cells
                 const GridShape shape = planGrid(b);
