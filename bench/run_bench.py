@@ -144,7 +144,7 @@ def build_info(build):
 def run_benchmark(bench, data, scenes_dir, out, repetitions):
     raw = os.path.join(out, "benchmark.json")
     log = os.path.join(out, "benchmark.txt")
-    print("benchmark: %d repetitions of every scene, interleaved (about a minute) ..." % repetitions, flush=True)
+    print("benchmark: %d repetitions of every scene, interleaved (about a minute and a half) ..." % repetitions, flush=True)
     with open(log, "w") as console:
         subprocess.run([bench, data, scenes_dir, "--benchmark_out=" + raw, "--benchmark_out_format=json",
                         "--benchmark_repetitions=%d" % repetitions, "--benchmark_enable_random_interleaving=true",
