@@ -100,44 +100,6 @@ TEST_F(Contacts, TimeToContactCases) {
     }
 }
 
-TEST(ContactInFrame, AnswersExactlyAsTheContactTimeDoes) {
-    auto plain = [](double x, double y, double vx, double vy, double radius) {
-        Body b;
-        b.x = x;
-        b.y = y;
-        b.vx = vx;
-        b.vy = vy;
-        b.radius = radius;
-        return b;
-    };
-    const double inf = INFINITY, nan = NAN;
-    // The second body of each pair; the first rests at the origin with radius 5. Touching
-    // now and in exactly one frame, overlaps, misses, moving apart, and numbers that are
-    // not finite.
-    std::vector<Body> seconds = {
-        plain(10, 0, -1, 0, 5),  plain(12, 0, -2, 0, 5),   plain(12, 0, -1.999, 0, 5), plain(10, 0, 1, 0, 5),
-        plain(9, 0, -1, 0, 5),   plain(20, 11, -3, 0, 5),  plain(0, 11, 0, -4, 5),     plain(10, 0, 0, 0, 5),
-        plain(-0.0, 10, 0, -0.0, 5), plain(inf, 0, -1, 0, 5), plain(nan, 0, 0, 0, 5),  plain(12, 0, -inf, 0, 5),
-        plain(12, 0, nan, 0, 5), plain(12, 0, -2, 0, nan), plain(12, 0, -2, 0, -5),    plain(1e200, 0, -1e200, 0, 5),
-        plain(10, 0, -1e-300, 0, 5), plain(7, 7, -1, -1, 0), plain(0, 0, 0, 0, 0),     plain(12, 0, -2, 0, inf),
-    };
-    std::mt19937_64 gen(5);
-    std::uniform_real_distribution<double> at(-30, 30), speed(-8, 8), size(0, 12);
-    for (int i = 0; i < 100000; ++i) seconds.push_back(plain(at(gen), at(gen), speed(gen), speed(gen), size(gen)));
-    int inFrame = 0;
-    for (const Body& second : seconds) {
-        const Body first = plain(0, 0, 0, 0, 5);
-        for (const auto& [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
-            const double t = timeToContact(a, b);
-            ASSERT_EQ(contactInFrame(a, b), t >= 0 && t <= 1)
-                << "second at (" << second.x << ", " << second.y << ") moving (" << second.vx << ", " << second.vy
-                << "), radius " << second.radius << ": t = " << t;
-            inFrame += t >= 0 && t <= 1;
-        }
-    }
-    EXPECT_GT(inFrame, 1000) << "the random pairs must reach both answers";
-}
-
 TEST_F(Contacts, OverlappingBodiesAreLeftAlone) {
     Disc first(0, 0, 1, 0, 5, 100);
     Disc second(9, 0, -1, 0, 5, 100);
@@ -502,4 +464,33 @@ TEST(SamePoint, BodiesMeetingAtOnePointBounceHeadOn) {
         EXPECT_NEAR(first.vx - second.vx, -(c.u1.x - c.u2.x), 1e-12);
         EXPECT_NEAR(first.vy - second.vy, -(c.u1.y - c.u2.y), 1e-12);
     }
+}
+
+TEST(ContactInFrame, AnswersExactlyAsTheContactTimeDoes) {
+    const double inf = INFINITY, nan = NAN;
+    // The second body of each pair; the first rests at the origin with radius 5. Touching
+    // now and in exactly one frame, overlaps, misses, moving apart, and numbers that are
+    // not finite.
+    std::vector<Body> seconds = {
+        body(10, 0, -1, 0, 5),  body(12, 0, -2, 0, 5),   body(12, 0, -1.999, 0, 5), body(10, 0, 1, 0, 5),
+        body(9, 0, -1, 0, 5),   body(20, 11, -3, 0, 5),  body(0, 11, 0, -4, 5),     body(10, 0, 0, 0, 5),
+        body(-0.0, 10, 0, -0.0, 5), body(inf, 0, -1, 0, 5), body(nan, 0, 0, 0, 5),  body(12, 0, -inf, 0, 5),
+        body(12, 0, nan, 0, 5), body(12, 0, -2, 0, nan), body(12, 0, -2, 0, -5),    body(1e200, 0, -1e200, 0, 5),
+        body(10, 0, -1e-300, 0, 5), body(7, 7, -1, -1, 0), body(0, 0, 0, 0, 0),     body(12, 0, -2, 0, inf),
+    };
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> at(-30, 30), speed(-8, 8), size(0, 12);
+    for (int i = 0; i < 100000; ++i) seconds.push_back(body(at(gen), at(gen), speed(gen), speed(gen), size(gen)));
+    int inFrame = 0;
+    for (const Body& second : seconds) {
+        const Body first = body(0, 0, 0, 0, 5);
+        for (const auto& [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
+            const double t = timeToContact(a, b);
+            ASSERT_EQ(contactInFrame(a, b), t >= 0 && t <= 1)
+                << "second at (" << second.x << ", " << second.y << ") moving (" << second.vx << ", " << second.vy
+                << "), radius " << second.radius << ": t = " << t;
+            inFrame += t >= 0 && t <= 1;
+        }
+    }
+    EXPECT_GT(inFrame, 1000) << "the random pairs must reach both answers";
 }
