@@ -20,17 +20,17 @@ void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     bounds_ = GridBounds{};
     count_ = 0;
     slots_.resize(objects.size());
-    // The grid of this pass is the one the last pass planned, unless the list has grown
-    // or shrunk by half since, and the grid is planned anew.
-    const std::size_t n = objects.size(), before = plannedFor_;
-    usePlanned_ = planned_.columns > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
+    // The line between big bodies and the others is the last pass's, unless the list
+    // has grown or shrunk by half since, and it is drawn anew.
+    const std::size_t n = objects.size(), before = cutFor_;
+    cutHolds_ = before > 0 && 2 * n <= 3 * before && 3 * n >= 2 * before;
 }
 
 void BroadPhase::start() {
     slots_.resize(count_);
     bounds_ = boundsOf(stage_);
-    if (usePlanned_) {
-        shape_ = planned_;
+    if (cutHolds_) {
+        shape_ = planGrid(bounds_);
     } else {
         firstGrid();
     }
@@ -41,10 +41,9 @@ void BroadPhase::start() {
     fillGrid();
     findAll();
     std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key() < b.key(); });
-    // The next pass's grid and its line between big bodies and the others, from this
-    // pass's bodies: they move little from frame to frame.
-    planned_ = planGrid(bounds_);
-    plannedFor_ = objects_->size();
+    // The next pass's line between big bodies and the others, from this pass's bodies:
+    // they change little from frame to frame.
+    cutFor_ = objects_->size();
     bigCut_ = static_cast<float>(BIG_OF_MEAN * (bounds_.count ? bounds_.sum / bounds_.count : INFINITY));
     inPass_ = true;
 }

@@ -15,8 +15,9 @@
 // floats cannot take get their contact time with every body; bodies far bigger than the
 // others are tested against all of them.
 //
-// Each pass sorts into the grid the last pass planned, so that the copies are placed
-// without waiting for their bounds; bodies move little from one frame to the next.
+// The grid is planned for each pass from its bodies' bounds, found eight at a time once
+// they are copied; the line between big bodies and the others is the last pass's, as
+// bodies change little from one frame to the next.
 //
 // It reads nothing of an object but its position, velocity and radius, and asks of
 // each only whether it may take contacts at all.
@@ -170,8 +171,9 @@ private:
 
     // The grid's copies (broad_phase.cpp; the grid itself is broad_phase_grid.h).
 
-    /// The grid of a pass with none planned: the big bodies set aside by the mean and
-    /// the shape planned.
+    /// The grid of a pass for which the last pass's line between big bodies and the
+    /// others does not hold: the big bodies set aside by this pass's mean, the shape
+    /// planned for the rest.
     void firstGrid();
     /// Sorts the staged copies into the grid's cells.
     void fillGrid();
@@ -196,9 +198,9 @@ private:
 
     GridBounds bounds_;           // of the grid's copies
     std::uint32_t count_ = 0;     // copies made before the pass
-    GridShape shape_, planned_;   // this pass's grid and the one planned for the next
-    std::size_t plannedFor_ = 0;  // objects in the list when it was planned
-    bool usePlanned_ = false;     // this pass sorts into the grid the last one planned
+    GridShape shape_;             // this pass's grid
+    std::size_t cutFor_ = 0;      // objects in the list when bigCut_ was drawn
+    bool cutHolds_ = false;       // this pass's big bodies were set aside by bigCut_
     float bigCut_ = INFINITY;     // bodies of a larger extent stand aside
     float biggestInGrid_ = 0;     // the largest extent in the grid
     std::int64_t reachColumns_ = 1, reachRows_ = 1;  // cells each way within which grid bodies may touch
