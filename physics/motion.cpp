@@ -16,7 +16,7 @@ void integrateMotion(Body& body) {
     // Most bodies have no push: 0 / mass is that same zero, sign and all, for any
     // positive mass, and skipping the division takes it off the chain that follows.
     __m128d a = push;
-    if (!(body.fx == 0 && body.fy == 0 && body.mass > 0)) a = _mm_div_pd(push, _mm_set1_pd(body.mass));
+    if (!((body.fx == 0) & (body.fy == 0) & (body.mass > 0))) a = _mm_div_pd(push, _mm_set1_pd(body.mass));
     const __m128d v = _mm_set_pd(body.vy, body.vx);
     const __m128d w = _mm_add_pd(v, a);
     // |v| and |w| at once: lane 0 from (vx, vy), lane 1 from (wx, wy).
@@ -36,7 +36,8 @@ void integrateMotion(Body& body) {
 
     // The damped magnitude, pointed where the unlimited push would have pointed it.
     const __m128d squares = _mm_mul_pd(damped, damped);
-    const double now = std::sqrt(_mm_cvtsd_f64(squares) + _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)));
+    const __m128d sum = _mm_add_sd(squares, _mm_unpackhi_pd(squares, squares));
+    const double now = _mm_cvtsd_f64(_mm_sqrt_sd(sum, sum));
     if (now > 0) damped = _mm_div_pd(_mm_mul_pd(w, _mm_set1_pd(now)), _mm_set1_pd(wanted));
     const __m128d moved = _mm_add_pd(_mm_set_pd(body.y, body.x), damped);
     _mm_storel_pd(&body.vx, damped);
