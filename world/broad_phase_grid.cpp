@@ -156,10 +156,11 @@ struct WideScan {
     const NearSet& set;
     [[gnu::target("avx")]] std::size_t operator()(const NearPoint& p, std::size_t begin, std::size_t end,
                                                   std::int32_t* out) const {
-        return set.scanWide(p, begin, end, out);
+        return (*this)(NearSet::probeWide(p), begin, end, out);
     }
     [[gnu::target("avx")]] std::size_t operator()(const NearSet::WideProbe& probe, std::size_t begin, std::size_t end,
                                                   std::int32_t* out) const {
+        if (end - begin <= NearSet::SHORT_RUN) return set.scanWideShort(probe, begin, end, out);
         return set.scanWide(probe, begin, end, out);
     }
 };

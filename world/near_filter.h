@@ -56,20 +56,26 @@ inline bool nearPointOf(const Body& b, NearPoint& p) {
     return true;
 }
 
-/// A run of bodies in four float arrays with their slots, padded so that a last group
-/// of eight may be read from any position below size().
+/// A run of bodies in four float arrays with their slots, padded so that two groups of
+/// eight may be read from any position below size().
 class NearSet {
 public:
     /// Bodies tested at once.
     static constexpr std::size_t LANES = 4;
     static constexpr std::size_t WIDE_LANES = 8;
+    /// The longest run scanWideShort() takes: two groups of eight, read from any
+    /// position below size().
+    static constexpr std::size_t SHORT_RUN = 2 * WIDE_LANES;
+
+    /// Empty, with room already for the groups a scan may read past the end.
+    NearSet() { grow(SHORT_RUN); }
 
     void clear() { resize(0); }
     /// Room for count bodies, set with set() or through arrays(). The arrays only grow,
     /// so that a pass allocates nothing once they are big enough.
     void resize(std::size_t count) {
         size_ = count;
-        if (x_.size() < count + WIDE_LANES) grow(std::max(2 * x_.size(), count + WIDE_LANES));
+        if (x_.size() < count + SHORT_RUN) grow(std::max(2 * x_.size(), count + SHORT_RUN));
     }
     std::size_t size() const { return size_; }
     /// Appends a body and returns its position.
@@ -125,6 +131,9 @@ public:
     std::size_t scanWide(const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) const;
     static WideProbe probeWide(const NearPoint& p);
     std::size_t scanWide(const WideProbe& probe, std::size_t begin, std::size_t end, std::int32_t* out) const;
+    /// scanWide() of a run of at most SHORT_RUN entries in two fixed groups, with no
+    /// loop to leave at a place the processor has to guess: most runs are that short.
+    std::size_t scanWideShort(const WideProbe& probe, std::size_t begin, std::size_t end, std::int32_t* out) const;
 #endif
 
 private:
@@ -220,6 +229,35 @@ private:
             bits &= bits - 1;
         }
     }
+    return count;
+}
+
+/// scanWide()'s test of probe p against the eight entries from at: a bit for each that
+/// may touch it.
+[[gnu::always_inline, gnu::target("avx")]] inline unsigned nearBits(const NearSet::WideProbe& p, const float* xs,
+                                                                   const float* ys, const float* radii,
+                                                                   const float* extents, std::size_t at) {
+    const __m256 dx = _mm256_sub_ps(p.x, _mm256_loadu_ps(xs + at));
+    const __m256 dy = _mm256_sub_ps(p.y, _mm256_loadu_ps(ys + at));
+    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 far = _mm256_add_ps(p.far, _mm256_loadu_ps(extents + at));
+    const __m256 deep = _mm256_max_ps(_mm256_add_ps(p.deep, _mm256_loadu_ps(radii + at)), _mm256_setzero_ps());
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(far, far), _CMP_LE_OQ),
+                                                                  _mm256_cmp_ps(d2, _mm256_mul_ps(deep, deep), _CMP_GE_OQ))));
+}
+
+[[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWideShort(const WideProbe& probe,
+                                                                                    std::size_t begin, std::size_t end,
+                                                                                    std::int32_t* out) const {
+    const float* const xs = x_.data();
+    const float* const ys = y_.data();
+    const float* const radii = radius_.data();
+    const float* const extents = extent_.data();
+    unsigned bits = nearBits(probe, xs, ys, radii, extents, begin) |
+                    nearBits(probe, xs, ys, radii, extents, begin + WIDE_LANES) << WIDE_LANES;
+    bits &= (1u << (end - begin)) - 1;
+    std::size_t count = 0;
+    for (; bits != 0; bits &= bits - 1) out[count++] = slot_[begin + static_cast<std::size_t>(__builtin_ctz(bits))];
     return count;
 }
 
