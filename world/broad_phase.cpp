@@ -17,7 +17,6 @@ void BroadPhase::begin(const std::vector<ObjectRef>& objects) {
     later_.clear();
     nextFound_ = 0;
     inPass_ = false;
-    bounds_ = GridBounds{};
     count_ = 0;
     slots_.resize(objects.size());
     // The line between big bodies and the others is the last pass's, unless the list

@@ -94,7 +94,7 @@ private:
         Slot() {}
         std::uint32_t index;    ///< where it is in the list
         std::uint32_t version;  ///< +1 for each contact it takes part in
-        std::uint32_t at;       ///< its cell while the grid is built; then its place in its set
+        std::uint32_t at;       ///< its place in the set of its place
         Place place;
     };
 

@@ -165,13 +165,13 @@ struct WideScan {
     }
 };
 
-struct WideProbe {
+struct MakeWideProbe {
     [[gnu::target("avx")]] NearSet::WideProbe operator()(const NearPoint& p) const { return NearSet::probeWide(p); }
 };
 
 // Flattened, so that the scans are inlined into code built for AVX.
 [[gnu::flatten, gnu::target("avx")]] void gridPairsWide(const PairScan& a) {
-    gridPairs(a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, WideProbe{}, WideScan{a.grid},
+    gridPairs(a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, MakeWideProbe{}, WideScan{a.grid},
               [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
 }
 

@@ -126,10 +126,9 @@ public:
     struct WideProbe {
         __m256 x, y, far, deep;
     };
-    /// The same eight at a time, for a processor with AVX; to be called only from code
-    /// built for one.
-    std::size_t scanWide(const NearPoint& p, std::size_t begin, std::size_t end, std::int32_t* out) const;
     static WideProbe probeWide(const NearPoint& p);
+    /// scan() eight at a time, for a processor with AVX; to be called only from code
+    /// built for one.
     std::size_t scanWide(const WideProbe& probe, std::size_t begin, std::size_t end, std::int32_t* out) const;
     /// scanWide() of a run of at most SHORT_RUN entries in two fixed groups, with no
     /// loop to leave at a place the processor has to guess: most runs are that short.
@@ -137,6 +136,12 @@ public:
 #endif
 
 private:
+#if defined(NEAR_WIDE)
+    /// scan()'s test of probe against the eight entries from at, a bit for each that may
+    /// touch it.
+    unsigned bitsWide(const WideProbe& probe, std::size_t at) const;
+#endif
+
     void grow(std::size_t n) {
         // Entries past the size are read in a last group and masked off.
         x_.resize(n, 1e30f);
@@ -204,66 +209,37 @@ private:
             _mm256_set1_ps(p.radius - NEAR_MARGIN)};
 }
 
+[[gnu::always_inline, gnu::target("avx")]] inline unsigned NearSet::bitsWide(const WideProbe& p, std::size_t at) const {
+    const __m256 dx = _mm256_sub_ps(p.x, _mm256_loadu_ps(x_.data() + at));
+    const __m256 dy = _mm256_sub_ps(p.y, _mm256_loadu_ps(y_.data() + at));
+    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 far = _mm256_add_ps(p.far, _mm256_loadu_ps(extent_.data() + at));
+    const __m256 deep = _mm256_max_ps(_mm256_add_ps(p.deep, _mm256_loadu_ps(radius_.data() + at)), _mm256_setzero_ps());
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(far, far), _CMP_LE_OQ),
+                                                                  _mm256_cmp_ps(d2, _mm256_mul_ps(deep, deep), _CMP_GE_OQ))));
+}
+
 [[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWide(const WideProbe& probe,
                                                                                std::size_t begin, std::size_t end,
                                                                                std::int32_t* out) const {
-    const float* const xs = x_.data();
-    const float* const ys = y_.data();
-    const float* const radii = radius_.data();
-    const float* const extents = extent_.data();
     const std::int32_t* const slots = slot_.data();
-    const __m256 zero = _mm256_setzero_ps();
     std::size_t count = 0;
-    // scan()'s operations, eight bodies at a time.
     for (std::size_t at = begin; at < end; at += WIDE_LANES) {
-        const __m256 dx = _mm256_sub_ps(probe.x, _mm256_loadu_ps(xs + at));
-        const __m256 dy = _mm256_sub_ps(probe.y, _mm256_loadu_ps(ys + at));
-        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 far = _mm256_add_ps(probe.far, _mm256_loadu_ps(extents + at));
-        const __m256 deep = _mm256_max_ps(_mm256_add_ps(probe.deep, _mm256_loadu_ps(radii + at)), zero);
-        int bits = _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(far, far), _CMP_LE_OQ),
-                                                    _mm256_cmp_ps(d2, _mm256_mul_ps(deep, deep), _CMP_GE_OQ)));
-        if (end - at < WIDE_LANES) bits &= (1 << (end - at)) - 1;
-        while (bits != 0) {
-            out[count++] = slots[at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)))];
-            bits &= bits - 1;
-        }
+        unsigned bits = bitsWide(probe, at);
+        if (end - at < WIDE_LANES) bits &= (1u << (end - at)) - 1;
+        for (; bits != 0; bits &= bits - 1) out[count++] = slots[at + static_cast<std::size_t>(__builtin_ctz(bits))];
     }
     return count;
-}
-
-/// scanWide()'s test of probe p against the eight entries from at: a bit for each that
-/// may touch it.
-[[gnu::always_inline, gnu::target("avx")]] inline unsigned nearBits(const NearSet::WideProbe& p, const float* xs,
-                                                                   const float* ys, const float* radii,
-                                                                   const float* extents, std::size_t at) {
-    const __m256 dx = _mm256_sub_ps(p.x, _mm256_loadu_ps(xs + at));
-    const __m256 dy = _mm256_sub_ps(p.y, _mm256_loadu_ps(ys + at));
-    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-    const __m256 far = _mm256_add_ps(p.far, _mm256_loadu_ps(extents + at));
-    const __m256 deep = _mm256_max_ps(_mm256_add_ps(p.deep, _mm256_loadu_ps(radii + at)), _mm256_setzero_ps());
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(far, far), _CMP_LE_OQ),
-                                                                  _mm256_cmp_ps(d2, _mm256_mul_ps(deep, deep), _CMP_GE_OQ))));
 }
 
 [[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWideShort(const WideProbe& probe,
                                                                                     std::size_t begin, std::size_t end,
                                                                                     std::int32_t* out) const {
-    const float* const xs = x_.data();
-    const float* const ys = y_.data();
-    const float* const radii = radius_.data();
-    const float* const extents = extent_.data();
-    unsigned bits = nearBits(probe, xs, ys, radii, extents, begin) |
-                    nearBits(probe, xs, ys, radii, extents, begin + WIDE_LANES) << WIDE_LANES;
+    unsigned bits = bitsWide(probe, begin) | bitsWide(probe, begin + WIDE_LANES) << WIDE_LANES;
     bits &= (1u << (end - begin)) - 1;
     std::size_t count = 0;
     for (; bits != 0; bits &= bits - 1) out[count++] = slot_[begin + static_cast<std::size_t>(__builtin_ctz(bits))];
     return count;
 }
 
-[[gnu::always_inline, gnu::target("avx")]] inline std::size_t NearSet::scanWide(const NearPoint& p, std::size_t begin,
-                                                                               std::size_t end,
-                                                                               std::int32_t* out) const {
-    return scanWide(probeWide(p), begin, end, out);
-}
 #endif
