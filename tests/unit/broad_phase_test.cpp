@@ -84,7 +84,8 @@ std::vector<Pair> asIndices(const std::vector<std::pair<const CObject*, const CO
 
 /// Random crowded worlds: clusters of overlapping bodies, bodies at rest and touching,
 /// bodies on one point, huge speeds, bodies far outside the field, tiny, huge and
-/// negative radii, numbers that are not finite, and big rocks that shed fragments.
+/// negative radii, numbers that are not finite, and big rocks that shed fragments; and
+/// fields of like rocks, where the grid's reach is as tight as it gets.
 class WorldMaker {
 public:
     explicit WorldMaker(std::uint64_t seed) : rng_(seed) {}
@@ -108,7 +109,13 @@ public:
         // And now and then a swarm: every body fast, so that contacts carry bodies far
         // from where they were sorted, into others met later in the same pass.
         swarm_ = chance(0.15);
-        for (int i = 0; i < count; ++i) theWorld.addObject(makeBody());
+        // And now and then a field of rocks all of one size at ordinary speeds, as a long
+        // fight or the stress scenes have them: the farthest pair the grid must reach
+        // then touches, at the edge of the cells it searches.
+        like_ = chance(0.1);
+        const int bodies = like_ ? 150 + pick(151) : count;
+        if (like_) spread_ = 200 + pick(2) * 120;
+        for (int i = 0; i < bodies; ++i) theWorld.addObject(like_ ? makeLikeRock() : makeBody());
     }
 
 private:
@@ -198,10 +205,24 @@ private:
         return body;
     }
 
+    CObject* makeLikeRock() {
+        Rock* rock = splitRock(nullptr);
+        rock->mass = 1600;
+        rock->radius = 28;
+        rock->hpMax = 1600;
+        rock->hp = 1 + pick(1600);
+        rock->x = centreX_ + uniform(-spread_, spread_);
+        rock->y = centreY_ + uniform(-spread_, spread_);
+        rock->vx = uniform(-3, 3);
+        rock->vy = uniform(-3, 3);
+        return rock;
+    }
+
     std::mt19937_64 rng_;
     double spread_ = 0, centreX_ = 0, centreY_ = 0;
     int huge_ = 0;        // huge bodies still to make
     bool swarm_ = false;  // every body fast
+    bool like_ = false;   // rocks of one size
 };
 
 struct PassResult {
