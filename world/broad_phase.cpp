@@ -50,7 +50,8 @@ void BroadPhase::start() {
 void BroadPhase::findAll() {
     nearPairs_.clear();
     if (near_.size() < slots_.size()) near_.resize(slots_.size());
-    findGridPairs(grid_, cellStart_.data(), shape_, reachColumns_, reachRows_, near_.data(), nearPairs_);
+    findGridPairs(grid_, cellStart_.data(), gridCell_.data(), shape_, reachColumns_, reachRows_, near_.data(),
+                  nearPairs_);
     for (const std::uint64_t pair : nearPairs_) {
         consider(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
     }
@@ -154,7 +155,7 @@ void BroadPhase::replace(std::uint32_t q) {
     const bool fits = nearPointOf(*(*objects_)[slot.index], p);
     // A body that stays in its cell, no bigger than the grid allows for, is copied where
     // it stands: a contact moves a body a little and seldom out of its cell.
-    if (fits && slot.place == GRID && shape_.cellOf(p) == shape_.cellOf(grid_.point(slot.at)) &&
+    if (fits && slot.place == GRID && shape_.cellOf(p) == gridCell_[slot.at] &&
         p.extent <= biggestInGrid_) {
         grid_.set(slot.at, p, static_cast<std::int32_t>(q));
         return;
@@ -252,11 +253,14 @@ void BroadPhase::fillGrid() {
     for (std::size_t i = 0; i < n; ++i) ++start[cell[i] + 1];
     for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
     grid_.resize(n);
+    if (gridCell_.size() < n) gridCell_.resize(n);
+    std::uint32_t* const gridCell = gridCell_.data();
     const NearSet::Arrays arrays = grid_.arrays();
     const NearSet::Lanes staged = stage_.lanes();
     Slot* const slots = slots_.data();
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t at = start[cell[i]]++;
+        gridCell[at] = cell[i];
         const std::int32_t s = staged.slot[i];
         arrays.set(at, NearPoint{staged.x[i], staged.y[i], staged.radius[i], staged.extent[i]}, s);
         slots[s].at = at;

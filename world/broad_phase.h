@@ -123,23 +123,28 @@ private:
         const float bigCut = bigCut_;
         std::uint32_t n = 0, staged = 0;
         for (std::size_t i = 0; i < objects.size(); ++i) {
+            // Ships and rocks lie among the other objects in no order the processor can
+            // guess: every object is copied, and only those that take contacts are
+            // counted, so that only the rare odd and big bodies branch.
             const CObject& object = *objects[i];
-            if (!takes(object)) continue;
+            const bool counts = takes(object);
             Slot& slot = slots[n];
             slot.index = static_cast<std::uint32_t>(i);
             slot.version = 0;
-            NearPoint p;
-            if (!nearPointOf(object, p)) {
+            NearPoint p{};
+            const bool fits = nearPointOf(object, p);
+            if (counts & !fits) {
                 slot.place = ODD;
                 odd_.push_back(n);
-            } else if (p.extent > bigCut) {
+            } else if (counts & (p.extent > bigCut)) {
                 slot.place = BIG;
                 slot.at = static_cast<std::uint32_t>(big_.append(p, static_cast<std::int32_t>(n)));
             } else {
                 slot.place = GRID;
-                stage.set(staged++, p, static_cast<std::int32_t>(n));
+                stage.set(staged, p, static_cast<std::int32_t>(n));
+                staged += counts;
             }
-            ++n;
+            n += counts;
         }
         stage_.resize(staged);
         count_ = n;
@@ -187,6 +192,7 @@ private:
     NearSet stage_;                         // the grid's copies in list order, before sorting
     std::vector<std::uint32_t> stageCell_;  // the cell of each staged copy
     std::vector<std::uint32_t> cellStart_;  // cell c's bodies are grid_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<std::uint32_t> gridCell_;   // the cell of each grid body, as it was built
     std::vector<std::uint32_t> odd_;        // slots that are or were odd
     std::vector<std::int32_t> near_;        // what a scan lets through
     std::vector<std::uint64_t> nearPairs_;  // grid pairs the float test let through: slot << 32 | slot

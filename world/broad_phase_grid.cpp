@@ -17,42 +17,45 @@ constexpr double FEWEST_CELLS = 16;
 /// those in the rows below, within the reach. probe(p) makes a body ready for testing,
 /// scan(probe, begin, end, out) tests a run. Inlined into gridPairsNarrow() and
 /// gridPairsWide(), the second built for a processor with AVX.
+///
+/// One loop over the bodies in grid order, each with its cell from cell[]: a loop over
+/// the cells and then over each cell's few bodies would end at places the processor
+/// cannot guess.
 template <class Probe, class Scan, class Found>
-[[gnu::always_inline]] inline void gridPairs(const NearSet& grid, const std::uint32_t* start, std::int64_t columns,
-                                             std::int64_t rows, std::int64_t kx, std::int64_t ky,
-                                             std::int32_t* near, Probe&& probe, Scan&& scan, Found&& found) {
+[[gnu::always_inline]] inline void gridPairs(const NearSet& grid, const std::uint32_t* start,
+                                             const std::uint32_t* cell, std::int64_t columns, std::int64_t rows,
+                                             std::int64_t kx, std::int64_t ky, std::int32_t* near, Probe&& probe,
+                                             Scan&& scan, Found&& found) {
+    const std::uint32_t n = start[columns * rows];
     if (rows == 1) {
         // One row: the run from each body to the end of the last column within reach.
-        for (std::int64_t cx = 0; cx < columns; ++cx) {
-            const std::uint32_t end = start[std::min(cx + kx, columns - 1) + 1];
-            for (std::uint32_t at = start[cx]; at < start[cx + 1]; ++at) {
-                const std::size_t count = scan(probe(grid.point(at)), at + 1, end, near);
-                if (count != 0) found(at, count);
-            }
+        for (std::uint32_t at = 0; at < n; ++at) {
+            const std::uint32_t end = start[std::min(std::int64_t{cell[at]} + kx, columns - 1) + 1];
+            const std::size_t count = scan(probe(grid.point(at)), at + 1, end, near);
+            if (count != 0) found(at, count);
         }
         return;
     }
-    for (std::int64_t cy = 0; cy < rows; ++cy) {
-        const std::int64_t bottom = std::min(cy + ky, rows - 1);
-        for (std::int64_t cx = 0; cx < columns; ++cx) {
-            const std::int64_t c = cy * columns + cx;
-            if (start[c] == start[c + 1]) continue;
-            const std::int64_t left = std::max<std::int64_t>(cx - kx, 0);
-            const std::int64_t right = std::min(cx + kx, columns - 1);
-            // The same runs for every body of the cell: the rest of its own row, then
-            // one run in each row below.
-            const std::uint32_t ownEnd = start[cy * columns + right + 1];
-            const std::uint32_t* const below = start + (cy + 1) * columns;
-            for (std::uint32_t at = start[c]; at < start[c + 1]; ++at) {
-                const auto ready = probe(grid.point(at));
-                std::size_t count = scan(ready, at + 1, ownEnd, near);
-                const std::uint32_t* row = below;
-                for (std::int64_t r = cy + 1; r <= bottom; ++r, row += columns) {
-                    count += scan(ready, row[left], row[right + 1], near + count);
-                }
-                if (count != 0) found(at, count);
-            }
+    // The row of the body at hand, followed as the cells grow: once a row at most.
+    std::int64_t cy = 0, rowStart = 0;
+    for (std::uint32_t at = 0; at < n; ++at) {
+        const std::int64_t c = cell[at];
+        while (c >= rowStart + columns) {
+            ++cy;
+            rowStart += columns;
         }
+        const std::int64_t cx = c - rowStart;
+        const std::int64_t bottom = std::min(cy + ky, rows - 1);
+        const std::int64_t left = std::max<std::int64_t>(cx - kx, 0);
+        const std::int64_t right = std::min(cx + kx, columns - 1);
+        // The rest of its own row, then one run in each row below.
+        const auto ready = probe(grid.point(at));
+        std::size_t count = scan(ready, at + 1, start[rowStart + right + 1], near);
+        const std::uint32_t* row = start + rowStart + columns;
+        for (std::int64_t r = cy + 1; r <= bottom; ++r, row += columns) {
+            count += scan(ready, row[left], row[right + 1], near + count);
+        }
+        if (count != 0) found(at, count);
     }
 }
 
@@ -60,6 +63,7 @@ template <class Probe, class Scan, class Found>
 struct PairScan {
     const NearSet& grid;
     const std::uint32_t* start;
+    const std::uint32_t* cell;
     const GridShape& shape;
     std::int64_t kx, ky;
     std::int32_t* near;
@@ -74,7 +78,8 @@ struct PairScan {
 
 void gridPairsNarrow(const PairScan& a) {
     gridPairs(
-        a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, [](const NearPoint& p) { return p; },
+        a.grid, a.start, a.cell, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near,
+        [](const NearPoint& p) { return p; },
         [&a](const NearPoint& p, std::size_t b, std::size_t e, std::int32_t* out) { return a.grid.scan(p, b, e, out); },
         [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
 }
@@ -171,8 +176,8 @@ struct MakeWideProbe {
 
 // Flattened, so that the scans are inlined into code built for AVX.
 [[gnu::flatten, gnu::target("avx")]] void gridPairsWide(const PairScan& a) {
-    gridPairs(a.grid, a.start, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, MakeWideProbe{}, WideScan{a.grid},
-              [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
+    gridPairs(a.grid, a.start, a.cell, a.shape.columns, a.shape.rows, a.kx, a.ky, a.near, MakeWideProbe{},
+              WideScan{a.grid}, [&a](std::uint32_t at, std::size_t count) { a.note(at, count); });
 }
 
 // Asked once; the processor's features are read first, as this may run before any
@@ -242,10 +247,10 @@ void cellsOf(const NearSet& set, const GridShape& shape, std::uint32_t* cells) {
     cellsNarrow(set, shape, cells);
 }
 
-void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const GridShape& shape,
-                   std::int64_t reachColumns, std::int64_t reachRows, std::int32_t* near,
+void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const std::uint32_t* cellOfEntry,
+                   const GridShape& shape, std::int64_t reachColumns, std::int64_t reachRows, std::int32_t* near,
                    std::vector<std::uint64_t>& pairs) {
-    const PairScan scan{grid, cellStart, shape, reachColumns, reachRows, near, pairs};
+    const PairScan scan{grid, cellStart, cellOfEntry, shape, reachColumns, reachRows, near, pairs};
 #if defined(NEAR_WIDE)
     if (WIDE) {
         gridPairsWide(scan);

@@ -70,12 +70,12 @@ void cellsOf(const NearSet& set, const GridShape& shape, std::uint32_t* cells);
 /// not many more of them than bodies.
 GridShape planGrid(const GridBounds& bounds);
 
-/// The bodies of grid, sorted by cell (cell c's from cellStart[c] to cellStart[c + 1]),
-/// that may touch within the frame, each pair once: a body with those after it in its
+/// The bodies of grid, sorted by cell (cell c's from cellStart[c] to cellStart[c + 1],
+/// and the body at i in cell cellOfEntry[i]), that may touch within the frame, each pair once: a body with those after it in its
 /// own row of cells and those in the rows below, within reachColumns and reachRows
 /// cells. Appended to pairs as slot << 32 | slot; near needs room for grid.size() slots.
-void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const GridShape& shape,
-                   std::int64_t reachColumns, std::int64_t reachRows, std::int32_t* near,
+void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const std::uint32_t* cellOfEntry,
+                   const GridShape& shape, std::int64_t reachColumns, std::int64_t reachRows, std::int32_t* near,
                    std::vector<std::uint64_t>& pairs);
 
 /// set.scan(), eight at a time where the processor has AVX.

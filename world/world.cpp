@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include <algorithm>
+
 #include "physics/contact.h"
 #include "world/all_pairs_walk.h"
 #include "world/contact_rules.h"
@@ -41,7 +43,8 @@ void World::stepWorldAllPairs(const FrameInput& input) {
 void World::updatePass() {
     for (std::size_t i = 0; i < objects.size();) {
         // The objects lie wherever they were made: each is asked for a few ahead.
-        if (i + UPDATE_AHEAD < objects.size()) prefetchObject(*objects[i + UPDATE_AHEAD]);
+        // Near the end, the last one again: cheaper than a test the processor may guess wrong.
+        prefetchObject(*objects[std::min(i + UPDATE_AHEAD, objects.size() - 1)]);
         // A plain reference is enough: nothing leaves the list during an update, and the
         // list's own handle keeps the object alive while update() appends to it.
         if (objects[i]->update(*this)) {
