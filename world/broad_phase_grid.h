@@ -71,9 +71,10 @@ void cellsOf(const NearSet& set, const GridShape& shape, std::uint32_t* cells);
 GridShape planGrid(const GridBounds& bounds);
 
 /// The bodies of grid, sorted by cell (cell c's from cellStart[c] to cellStart[c + 1],
-/// and the body at i in cell cellOfEntry[i]), that may touch within the frame, each pair once: a body with those after it in its
-/// own row of cells and those in the rows below, within reachColumns and reachRows
-/// cells. Appended to pairs as slot << 32 | slot; near needs room for grid.size() slots.
+/// and the body at i in cell cellOfEntry[i]), that may touch within the frame, each
+/// pair once: a body with those after it in its own row of cells and those in the rows
+/// below, within reachColumns and reachRows cells. Appended to pairs as slot << 32 |
+/// slot; near needs room for grid.size() slots.
 void findGridPairs(const NearSet& grid, const std::uint32_t* cellStart, const std::uint32_t* cellOfEntry,
                    const GridShape& shape, std::int64_t reachColumns, std::int64_t reachRows, std::int32_t* near,
                    std::vector<std::uint64_t>& pairs);
