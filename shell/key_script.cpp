@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "shell/command_line.h"
 #include "shell/round_rules.h"
 #include "shell/text_excerpt.h"
 
@@ -164,4 +165,15 @@ bool loadKeyScript(const char* program, const std::string& path, KeyScript& scri
     }
     if (!read) message = std::string(program) + ": " + error + help;
     return read;
+}
+
+bool matchRounds(const char* program, int optionRounds, const KeyScript* script, int& rounds, std::string& message) {
+    const int scripted = script ? script->rounds() : 0;
+    if (optionRounds > 0 && scripted > 0 && optionRounds != scripted) {
+        message = optionError(program, "--rounds", std::to_string(optionRounds) + " differs from the script's rounds, " +
+                                                       std::to_string(scripted));
+        return false;
+    }
+    rounds = optionRounds > 0 ? optionRounds : scripted;
+    return true;
 }

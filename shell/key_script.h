@@ -58,6 +58,11 @@ private:
 /// read script 'PATH': REASON (see PROGRAM --help)".
 bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message);
 
+/// The rounds a match plays to, from --rounds (0 when not given) and the script it
+/// plays (nullptr for none): the option's, else the script's header's. False with
+/// message set to one line naming --rounds for program when both are given and differ.
+bool matchRounds(const char* program, int optionRounds, const KeyScript* script, int& rounds, std::string& message);
+
 /// A script as a source of the frames' keys; frames past its end hold none.
 class ScriptInput : public InputSource {
 public:

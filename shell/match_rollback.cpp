@@ -6,6 +6,7 @@
 void runFrameUnseen(Session& session, const FrameInput& input) {
     toggleOverlay(session, input);
     stepMatch(input);
+    playRounds(session);
     moveCamera(session);
     // Drawing wraps every object's position on its way (the renderer's first act for
     // each one, seen or not): the only change a frame's picture makes to the match.

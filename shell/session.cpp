@@ -25,5 +25,12 @@ void resetMatch(Session& session) {
     // Forgotten, not freed: the game makes a match once per run, with no voice yet.
     engineVoice1 = engineVoice2 = -1;
     session.previousBackspace = false;
+    session.rounds = RoundState{};
+    session.match = setUpMatch();
+}
+
+void startNextRound(Session& session) {
+    theWorld.objects.clear();
+    nextControllerX = FIRST_CONTROLLER_X;
     session.match = setUpMatch();
 }
