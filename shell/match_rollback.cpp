@@ -3,6 +3,11 @@
 #include "shell/frame.h"
 #include "world/world.h"
 
+bool MatchRollback::matchEndsAfter(std::int64_t frame) {
+    settled_ = ran_[static_cast<std::size_t>(frame % RAN_KEPT)];
+    return matchOver(settled_);
+}
+
 void runFrameUnseen(Session& session, const FrameInput& input) {
     toggleOverlay(session, input);
     stepMatch(input);

@@ -172,7 +172,10 @@ int runReplay(const ReplayOptions& options) {
                                          recorder.add(keys);
                                          keep(frame, picture, line);
                                      }};
-            const int ended = playNetworkReplay(options, input, run, plan, played);
+            // The rounds of the script's header count as if given.
+            ReplayOptions withRounds = options;
+            withRounds.match.rounds = rounds;
+            const int ended = playNetworkReplay(withRounds, input, run, plan, played);
             if (ended != 0) status = ended;
         } else {
             std::string line;
