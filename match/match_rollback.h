@@ -7,29 +7,28 @@
 #include <array>
 #include <cstdint>
 
+#include "match/match.h"
+#include "match/match_state.h"
 #include "net/rollback.h"
-#include "shell/match_state.h"
-#include "shell/session.h"
 
-/// A frame run again after a correction: the world's step and the camera's move as the
-/// frame makes them, and the wrap of every position that its drawing makes, but no
-/// picture and no sound. It leaves the match exactly as the frame itself does.
-void runFrameUnseen(Session& session, const FrameInput& input);
+/// A frame run again after a correction: the match's step as the frame makes it, but
+/// no picture and no sound. It leaves the match exactly as the frame itself does.
+void runFrameUnseen(Match& match, const FrameInput& input);
 
 class MatchRollback : public net::RollbackGame {
 public:
-    /// session must outlive this.
-    explicit MatchRollback(Session& session) : session_(session) {}
+    /// match must outlive this.
+    explicit MatchRollback(Match& match) : match_(match) {}
 
-    void saveState(int slot) override { slots_.at(static_cast<std::size_t>(slot)) = saveMatch(session_); }
-    void restoreState(int slot) override { restoreMatch(session_, slots_.at(static_cast<std::size_t>(slot))); }
+    void saveState(int slot) override { slots_.at(static_cast<std::size_t>(slot)) = saveMatch(match_); }
+    void restoreState(int slot) override { restoreMatch(match_, slots_.at(static_cast<std::size_t>(slot))); }
     /// Over what both machines compute alike: each machine's overlay is its own.
-    std::uint64_t checksum() override { return matchChecksum(session_, false); }
+    std::uint64_t checksum() override { return matchChecksum(match_, false); }
 
 protected:
-    Session& session() { return session_; }
+    Match& match() { return match_; }
 
 private:
-    Session& session_;
+    Match& match_;
     std::array<MatchState, net::ROLLBACK_SLOTS> slots_;
 };

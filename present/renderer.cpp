@@ -39,20 +39,14 @@ void drawOverlay(const Camera& camera, BITMAP* bitmap, const CObject& object, co
 
 }  // namespace
 
-void drawWorld(World& world, Camera camera, const Canvas& canvas) {
-    // Index walk: drawing neither adds nor removes objects.
-    for (std::size_t i = 0; i < world.objects.size(); ++i) {
-        const ObjectRef object = world.objects[i];
-        drawObject(camera, world, canvas, object);
-    }
+void drawWorld(const World& world, Camera camera, const Canvas& canvas) {
+    for (const ObjectRef& object : world.objects) drawObject(camera, world, canvas, *object);
 }
 
-void drawObject(const Camera& camera, World& world, const Canvas& canvas, const ObjectRef& handle) {
+void drawObject(const Camera& camera, const World&, const Canvas& canvas, const CObject& object) {
     // The overlay's colours, asked of the library for every object.
     const OverlayColours colour{makecol(255, 255, 255), makecol(255, 0, 0), makecol(0, 255, 0),
                                 makecol(0, 0, 255)};
-    CObject& object = *handle;
-    world.wrapPosition(object);
     const ScreenPoint p = camera.worldToScreen(object.x, object.y);
     if (!inPicture(p) && object.kind != KIND_STARFIELD) return;
     const int pan = panAt(p);

@@ -7,28 +7,15 @@
 #include "present/picture_surface.h"
 #include "shell/globals.h"
 #include "shell/hud.h"
-#include "world/world.h"
 
 void runFrame(Session& session, const FrameInput& input, const FrameOutput& output) {
-    toggleOverlay(session, input);                     // a Backspace release flips the overlay
-    stepMatch(input);                                  // updates, contacts, removals
-    moveCamera(session);                               // the view follows the ships
+    session.match.step(input);                         // overlay, world, camera, wrap
     drawFrame(session, frameCanvas(session, output));  // clear, bars, world with its sounds
     presentFrame(session, output);                     // retrace, stretch, telemetry
 }
 
-void toggleOverlay(Session& session, const FrameInput& input) {
-    const bool held = input.has(GameKey::BACKSPACE);
-    if (!held && session.previousBackspace) debugOverlay = !debugOverlay;
-    session.previousBackspace = held;
-}
-
-void stepMatch(const FrameInput& input) { theWorld.stepWorld(input); }
-
-void moveCamera(Session& session) { session.match.camera.followShips(); }
-
 Canvas frameCanvas(const Session& session, const FrameOutput& output) {
-    return Canvas{backBuffer, output.sound, output.spritesDrawn, debugOverlay, session.starShades};
+    return Canvas{backBuffer, output.sound, output.spritesDrawn, session.match.debugOverlay, session.starShades};
 }
 
 void drawFrame(const Session& session, const Canvas& canvas) {
@@ -47,7 +34,7 @@ void drawBars(const Session& session) {
 
 void drawMatchWorld(const Session& session, const Canvas& canvas) {
     // The renderer draws through a copy of the camera.
-    drawWorld(theWorld, session.match.camera, canvas);
+    drawWorld(session.match.world, session.match.camera, canvas);
 }
 
 void presentFrame(const Session& session, const FrameOutput& output) {

@@ -24,15 +24,10 @@ struct FrameOutput {
     PictureSurface* enlarged = nullptr;
 };
 
-/// One frame with the keys input holds: the stages below, in this order.
+/// One frame with the keys input holds: the match's step, then the stages below, in
+/// this order.
 void runFrame(Session& session, const FrameInput& input, const FrameOutput& output);
 
-/// Flips the debug overlay in the frame in which a release of Backspace is seen.
-void toggleOverlay(Session& session, const FrameInput& input);
-/// The world's step: updates, contacts, removals, the controllers flying by input.
-void stepMatch(const FrameInput& input);
-/// The camera's move towards the ships.
-void moveCamera(Session& session);
 /// What the picture is drawn into and what it sounds on: the back buffer, with the
 /// overlay flag and the stars' greys as they stand.
 Canvas frameCanvas(const Session& session, const FrameOutput& output);

@@ -2,10 +2,8 @@
 
 #include <allegro.h>
 
+#include "match/match_setup.h"
 #include "present/audio_cues.h"
-#include "shell/globals.h"
-#include "world/random.h"
-#include "world/world.h"
 
 Session startSession() {
     Session session;
@@ -17,13 +15,8 @@ Session startSession() {
 }
 
 void resetMatch(Session& session) {
-    theWorld.objects.clear();
-    theWorld.setInput(FrameInput{});
-    seedGameRand(GAME_SEED);  // nothing else draws before the set-up: every match opens alike
-    nextControllerX = FIRST_CONTROLLER_X;
-    debugOverlay = false;
+    session.match = Match();
     // Forgotten, not freed: the game makes a match once per run, with no voice yet.
     engineVoice1 = engineVoice2 = -1;
-    session.previousBackspace = false;
-    session.match = setUpMatch();
+    setUpMatch(session.match);
 }

@@ -1,27 +1,20 @@
 #pragma once
 // A match as the frame loop keeps it from one frame to the next, and how a match starts.
 
-#include <cstdint>
-
+#include "match/match.h"
 #include "present/stars.h"
-#include "shell/match_setup.h"
 
-/// The seed of the game's random generator at the start of every match.
-constexpr std::uint32_t GAME_SEED = 7942;
-
-/// Everything the frame loop keeps from one frame to the next.
+/// Everything the frame loop keeps from one frame to the next: the match, and the
+/// colours it is drawn in.
 struct Session {
     Match match;
-    int gaugeColour1 = 0;            ///< player 1's energy gauge
-    int gaugeColour2 = 0;            ///< player 2's energy gauge
-    StarShades starShades = {};      ///< the stars' greys
-    bool previousBackspace = false;  ///< Backspace as the last frame held it
+    int gaugeColour1 = 0;        ///< player 1's energy gauge
+    int gaugeColour2 = 0;        ///< player 2's energy gauge
+    StarShades starShades = {};  ///< the stars' greys
 };
 
 /// The colours (once the colour depth and palette are in force), then a fresh match.
 Session startSession();
 
-/// Puts everything a match changes back as start-up leaves it (an empty world, the
-/// generator seeded with GAME_SEED, the controllers' row, the overlay off, no engine
-/// voice, no Backspace held), then sets up the opening position.
+/// A fresh match in the opening position in place of session's, and no engine voice.
 void resetMatch(Session& session);

@@ -86,11 +86,11 @@ int main(int argc, char** argv) {
         runFrame(session, keys, output);
         sound.calls.clear();
 
-        maxObjects = std::max(maxObjects, theWorld.objects.size());
-        for (std::size_t i = 0; i < theWorld.objects.size(); ++i) {
-            if (!allFinite(*theWorld.objects[i])) {
+        maxObjects = std::max(maxObjects, session.match.world.objects.size());
+        for (std::size_t i = 0; i < session.match.world.objects.size(); ++i) {
+            if (!allFinite(*session.match.world.objects[i])) {
                 std::fprintf(stderr, "frame %ld: object %zu (kind %d) holds a number that is not finite\n", frame, i,
-                             theWorld.objects[i]->kind);
+                             session.match.world.objects[i]->kind);
                 return 1;
             }
         }

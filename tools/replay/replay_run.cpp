@@ -6,7 +6,6 @@
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "tools/replay/trace_writer.h"
-#include "world/world.h"
 
 ReplayRun::~ReplayRun() {
     if (window_) destroy_bitmap(window_);
@@ -49,5 +48,5 @@ void ReplayRun::playFrame(const FrameInput& input, bool present) {
 }
 
 void ReplayRun::appendTrace(std::string& out) const {
-    appendTraceLine(out, frames_, *session_, theWorld, sprites_, sound_);
+    appendTraceLine(out, frames_, session_->match, sprites_, sound_);
 }

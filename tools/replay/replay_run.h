@@ -3,7 +3,7 @@
 // Everything the frame does is the game's own frame function; this only records what
 // was drawn and sounded, and presents on request.
 //
-// One per process: the library and the world are program-wide.
+// One per process: the library and its back buffer are program-wide.
 
 #include <cstdint>
 #include <optional>
