@@ -29,7 +29,6 @@ protected:
     World world;
     void SetUp() override {
         useHeadlessLibrary();
-        world.objects.clear();
         engineVoice1 = engineVoice2 = -1;
         saved = {thrustSample, shotSample, impactSample, shipSprite1, shipSprite2};
         shipSprite1 = shipSprite2 = nullptr;  // only the sound path runs when ships are drawn
@@ -38,7 +37,6 @@ protected:
         impactSample = create_sample(8, 0, 22050, 10);
     }
     void TearDown() override {
-        world.objects.clear();
         engineVoice1 = engineVoice2 = -1;
         for (SAMPLE* sample : {thrustSample, shotSample, impactSample}) {
             if (sample) destroy_sample(sample);

@@ -66,11 +66,9 @@ class Contacts : public ::testing::Test {
 protected:
     World world;
     void SetUp() override {
-        world.objects.clear();
         impactOrder.clear();
         world.random.seed(7942);
     }
-    void TearDown() override { world.objects.clear(); }
 };
 
 }  // namespace

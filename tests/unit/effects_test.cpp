@@ -20,10 +20,8 @@ class Effects : public ::testing::Test {
 protected:
     World world;
     void SetUp() override {
-        world.objects.clear();
         world.random.seed(7942);
     }
-    void TearDown() override { world.objects.clear(); }
 };
 
 }  // namespace

@@ -19,15 +19,7 @@ class KinputTest : public ::testing::Test {
 protected:
     World world;
     void SetUp() override {
-        world.objects.clear();
-        world.setInput(FrameInput{});
         world.random.seed(7942);
-        world.nextControllerX = 4;
-    }
-    void TearDown() override {
-        world.objects.clear();
-        world.setInput(FrameInput{});
-        world.nextControllerX = 4;
     }
 
     /// A ship of player 1 with its controller, in that order, in the world.

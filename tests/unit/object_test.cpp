@@ -16,14 +16,6 @@ double drawnAngle(int r) { return ((r * (1.0 / 32768.0)) * 2) * 3.14159265358979
 class ObjectBase : public ::testing::Test {
 protected:
     World world;
-    void SetUp() override {
-        world.objects.clear();
-        world.nextControllerX = 4;
-    }
-    void TearDown() override {
-        world.objects.clear();
-        world.nextControllerX = 4;
-    }
 };
 
 }  // namespace

@@ -34,9 +34,7 @@ protected:
     World world;
     void SetUp() override {
         useHeadlessLibrary();
-        world.objects.clear();
         engineVoice1 = engineVoice2 = -1;
-        world.nextControllerX = 4;
         saved = {shipSprite1, shipSprite2, rockSprite, explosionSprite};
         savedThrust = thrustSample;
         thrustSample = create_sample(8, 0, 11025, 100);
@@ -49,9 +47,7 @@ protected:
         canvas = Canvas{picture, &sound, &drawn, false, makeStarShades()};
     }
     void TearDown() override {
-        world.objects.clear();
         engineVoice1 = engineVoice2 = -1;
-        world.nextControllerX = 4;
         for (BITMAP* sprite : {shipSprite1, shipSprite2, rockSprite, explosionSprite}) {
             if (sprite) destroy_bitmap(sprite);
         }

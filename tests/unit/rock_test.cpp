@@ -45,8 +45,6 @@ std::unique_ptr<Rock> rockOfMass(World& world, double m) {
 class Rocks : public ::testing::Test {
 protected:
     World world;
-    void SetUp() override { world.objects.clear(); }
-    void TearDown() override { world.objects.clear(); }
 };
 
 }  // namespace

@@ -28,10 +28,8 @@ class ShipTest : public ::testing::Test {
 protected:
     World world;
     void SetUp() override {
-        world.objects.clear();
         world.random.seed(7942);
     }
-    void TearDown() override { world.objects.clear(); }
 };
 
 TEST_F(ShipTest, FreshShipHasTheOpeningValues) {

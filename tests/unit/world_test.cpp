@@ -63,11 +63,9 @@ class WorldStep : public ::testing::Test {
 protected:
     World world;
     void SetUp() override {
-        world.objects.clear();
         updateLog.clear();
         askLog.clear();
     }
-    void TearDown() override { world.objects.clear(); }
 };
 
 }  // namespace
