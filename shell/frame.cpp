@@ -6,7 +6,7 @@
 #include "entities/picture_size.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
-#include "shell/hud.h"
+#include "present/hud.h"
 
 void runFrame(Session& session, const FrameInput& input, const FrameOutput& output) {
     session.match.step(input);                         // overlay, world, camera, wrap

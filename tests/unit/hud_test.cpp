@@ -11,7 +11,7 @@
 #include "entities/ship.h"
 #include "world/world.h"
 #include "headless_library.h"
-#include "shell/hud.h"
+#include "present/hud.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "headless_game.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
-#include "shell/hud.h"
+#include "present/hud.h"
 #include "shell/startup.h"
 #include "world/world.h"
 
