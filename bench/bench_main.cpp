@@ -112,7 +112,7 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     for (auto _ : state) {
         startPass(*scene, fresh);
         if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
-        Session& session = scene->session();
+        ShownMatch& session = scene->session();
         SoundCallLog& sound = scene->sound();
         const FrameInput keys = scene->nextKeys();
         sound.calls.clear();
@@ -151,18 +151,18 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         drawBars(session);
         t[BARS] = nanosSince(start);
 
-        Canvas canvas = frameCanvas(session, FrameOutput{window, false, &sound, nullptr});
+        RenderTarget target = frameTarget(session, FrameOutput{window, false, &sound, nullptr});
         start = Clock::now();
-        drawMatchWorld(session, canvas);
+        drawMatchWorld(session, target);
         t[WORLD] = nanosSince(start);
 
         // The same picture once more with the overlay: drawing changes nothing in the
         // match, and the sound log is only a record.
         clearPicture();
         drawBars(session);
-        canvas.overlay = true;
+        target.overlay = true;
         start = Clock::now();
-        drawMatchWorld(session, canvas);
+        drawMatchWorld(session, target);
         t[WORLD_OVERLAY] = nanosSince(start);
 
         start = Clock::now();
@@ -200,7 +200,7 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
     for (auto _ : state) {
         startPass(*scene, fresh);
         if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
-        Session& session = scene->session();
+        ShownMatch& session = scene->session();
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
         Match& match = session.match;
@@ -213,7 +213,7 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
         moveCamera(match);
         wrapPositions(match.world);
         const FrameOutput output{window, false, &scene->sound(), nullptr};
-        drawFrame(session, frameCanvas(session, output));
+        drawFrame(session, frameTarget(session, output));
         presentFrame(session, output);
         scene->frameDone();
         total += step;
@@ -261,7 +261,7 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
 /// very match it replaces, so every iteration does the same work.
 void stateBenchmark(benchmark::State& state, Scene* scene) {
     scene->build();
-    Session& session = scene->session();
+    ShownMatch& session = scene->session();
     const double objects = static_cast<double>(scene->session().match.world.objects.size());
     double saveTotal = 0, restoreTotal = 0;
     for (auto _ : state) {

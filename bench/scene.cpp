@@ -72,7 +72,7 @@ void Scene::build(std::string* traceLine) {
     if (session_) {
         resetMatch(*session_);
     } else {
-        session_.emplace(startSession());
+        session_.emplace(startShownMatch());
     }
     // The frames before the window are not measured and nobody sees them: the library
     // paints nothing into a back buffer whose clip rectangle is empty, and every frame

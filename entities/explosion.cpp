@@ -1,7 +1,7 @@
 #include "entities/explosion.h"
 
 #include "physics/motion.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
 namespace {

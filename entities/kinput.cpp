@@ -1,7 +1,7 @@
 #include "entities/kinput.h"
 
 #include "entities/ship.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
 kinput::kinput(World& world, GameKey thrustKey, GameKey reverseKey, GameKey leftKey, GameKey rightKey, GameKey fireKey,

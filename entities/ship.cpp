@@ -7,7 +7,7 @@
 #include "entities/rock.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
 namespace {

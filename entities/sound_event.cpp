@@ -1,6 +1,6 @@
 #include "entities/sound_event.h"
 
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
 Sound::Sound(World& world, int cue_, double x_, double y_)

@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "entities/picture_size.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "world/fields.h"
+#include "world/field_visitor.h"
 
 namespace {
 

@@ -90,7 +90,7 @@ int runGame(const GameOptions& options) {
 
     int status = 0;
     {
-        Session session = startSession();
+        ShownMatch session = startShownMatch();
         LibrarySound sound;
         {
             PictureSurface surface;

@@ -16,7 +16,7 @@ namespace {
 // frames recorded.
 class WindowMatch : public MatchRollback {
 public:
-    WindowMatch(Session& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
+    WindowMatch(ShownMatch& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
                 KeyRecorder& recorder)
         : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
           recorder_(recorder) {}
@@ -38,7 +38,7 @@ public:
     void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
 
 private:
-    Session& session_;
+    ShownMatch& session_;
     InputSource& input_;
     int player_;
     bool eitherSet_;
@@ -64,7 +64,7 @@ int failed(const std::string& message) {
 
 }  // namespace
 
-int playNetworkMatch(const GameOptions& options, Session& session, InputSource& input, const FrameOutput& output,
+int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
                      KeyRecorder& recorder) {
     const MatchOptions& match = options.match;
     std::string error;

@@ -1,22 +1,22 @@
-#include "shell/session.h"
+#include "shell/shown_match.h"
 
 #include <allegro.h>
 
 #include "match/match_setup.h"
 #include "present/audio_cues.h"
 
-Session startSession() {
-    Session session;
-    session.gaugeColour1 = makecol(97, 207, 207);
-    session.gaugeColour2 = makecol(97, 255, 190);
-    session.starShades = makeStarShades();
-    resetMatch(session);
-    return session;
+ShownMatch startShownMatch() {
+    ShownMatch shown;
+    shown.gaugeColour1 = makecol(97, 207, 207);
+    shown.gaugeColour2 = makecol(97, 255, 190);
+    shown.starShades = makeStarShades();
+    resetMatch(shown);
+    return shown;
 }
 
-void resetMatch(Session& session) {
-    session.match = Match();
+void resetMatch(ShownMatch& shown) {
+    shown.match = Match();
     // Forgotten, not freed: the game makes a match once per run, with no voice yet.
     engineVoice1 = engineVoice2 = -1;
-    setUpMatch(session.match);
+    setUpMatch(shown.match);
 }

@@ -4,7 +4,7 @@
 
 #include "physics/contact.h"
 #include "physics/truncated_int.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world_size.h"
 
 CObject::CObject(CreationState& world, const CObject* parent, int kind) {

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return 1;
     }
-    Session session = startSession();
+    ShownMatch session = startShownMatch();
     SoundCallLog sound;
     sound.nextVoice = 0;  // a machine with sound: engine voices are allocated and reused
     const FrameOutput output{nullptr, false, &sound, nullptr};

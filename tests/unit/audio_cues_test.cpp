@@ -210,8 +210,8 @@ protected:
         AudioCueTest::TearDown();
     }
     void drawAll(const Camera& camera) {
-        const Canvas canvas{picture, &sound};
-        for (const ObjectRef& o : world.objects) drawObject(camera, world, canvas, *o);
+        const RenderTarget target{picture, &sound};
+        for (const ObjectRef& o : world.objects) drawObject(camera, world, target, *o);
     }
     BITMAP* picture = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "present/sound_device.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 
 /// The back buffer and stand-ins for the data file's entries, made once per test
 /// program and kept: a test that needs other pictures sets its own and puts these back.
@@ -41,7 +41,7 @@ class HeadlessGame : public ::testing::Test {
 protected:
     void SetUp() override {
         useStandInData();
-        session = std::make_unique<Session>(startSession());
+        session = std::make_unique<ShownMatch>(startShownMatch());
     }
     void TearDown() override {
         session.reset();
@@ -58,7 +58,7 @@ protected:
     Match& match() { return session->match; }
     World& world() { return session->match.world; }
 
-    std::unique_ptr<Session> session;
+    std::unique_ptr<ShownMatch> session;
     SoundCallLog sound;
     std::vector<SpriteDrawn> sprites;
 };

@@ -9,7 +9,7 @@
 #include "net/rollback.h"
 #include "match/match_rollback.h"
 #include "shell/net_setup.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 
 #include "test_support.h"
 
@@ -62,7 +62,7 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
 // 0 to 7 frames, the lateness changing as the match goes.
 class EngineMatch : public MatchRollback {
 public:
-    explicit EngineMatch(Session& session) : MatchRollback(session.match), session_(session) {}
+    explicit EngineMatch(ShownMatch& session) : MatchRollback(session.match), session_(session) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput in;
@@ -96,7 +96,7 @@ public:
     SoundCallLog sound;
 
 private:
-    Session& session_;
+    ShownMatch& session_;
     std::array<std::uint64_t, 16> after_{};
 };
 

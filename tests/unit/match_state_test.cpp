@@ -8,7 +8,7 @@
 #include "headless_game.h"
 #include "match/match_state.h"
 #include "tools/replay/trace_writer.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/random.h"
 
 #include "test_support.h"

@@ -8,7 +8,7 @@
 #include "headless_game.h"
 #include "match/match.h"
 #include "match/match_setup.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 #include "tools/replay/trace_writer.h"
 
 #include "test_support.h"
@@ -39,7 +39,7 @@ using Script = FrameInput (*)(std::int64_t);
 // A match played by the game's whole frame, its trace line kept after every frame.
 class TracedMatch {
 public:
-    TracedMatch() : session_(startSession()) {}
+    TracedMatch() : session_(startShownMatch()) {}
 
     void play(const FrameInput& keys) {
         sound_.calls.clear();
@@ -52,7 +52,7 @@ public:
     std::vector<std::string> lines;
 
 private:
-    Session session_;
+    ShownMatch session_;
     SoundCallLog sound_;
     std::vector<SpriteDrawn> sprites_;
 };

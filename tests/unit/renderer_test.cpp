@@ -44,7 +44,7 @@ protected:
         explosionSprite = blankSprite(64, 48);
         picture = create_bitmap(640, 480);
         clear_bitmap(picture);
-        canvas = Canvas{picture, &sound, &drawn, false, makeStarShades()};
+        target = RenderTarget{picture, &sound, &drawn, false, makeStarShades()};
     }
     void TearDown() override {
         engineVoice1 = engineVoice2 = -1;
@@ -68,7 +68,7 @@ protected:
 
     void draw(const Camera& camera, CObject& object) {
         for (const ObjectRef& o : world.objects) {
-            if (o.get() == &object) return drawObject(camera, world, canvas, *o);
+            if (o.get() == &object) return drawObject(camera, world, target, *o);
         }
         FAIL() << "object not in the world";
     }
@@ -93,7 +93,7 @@ protected:
     BITMAP* picture = nullptr;
     SoundCallLog sound;
     std::vector<SpriteDrawn> drawn;
-    Canvas canvas{nullptr, nullptr};
+    RenderTarget target{nullptr, nullptr};
 };
 
 TEST_F(RendererTest, ShipSpriteIsChosenByOwnerAndPlacedAtItsCorner) {
@@ -182,7 +182,7 @@ TEST_F(RendererTest, DrawWorldDrawsInListOrderAndLeavesOutWhatIsOutOfView) {
     place(add(new Explosion(world, bigRock)), 500, 100);  // out of view
     add(new Sound(world, CUE_SHOT, 100, 100));              // heard, not drawn
 
-    drawWorld(world, quarter, canvas);
+    drawWorld(world, quarter, target);
     EXPECT_EQ(namesDrawn(), (std::vector<std::string>{"ship1", "rock", "ship2", "rock"}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(RendererTest, StarfieldIsDrawnEvenWhenItsCentreIsOutOfView) {
 }
 
 TEST_F(RendererTest, OverlayShowsCircleIntegrityArcLeadLineAndMarks) {
-    canvas.overlay = true;
+    target.overlay = true;
     Ship& ship = add(new Ship(world, 1, 100, 200, 0.5));
     ship.vx = 1;
     ship.vy = 2;
@@ -221,7 +221,7 @@ TEST_F(RendererTest, OverlayShowsCircleIntegrityArcLeadLineAndMarks) {
 }
 
 TEST_F(RendererTest, OverlayArcAtHalfIntegrityCoversOnlyTheLowerHalf) {
-    canvas.overlay = true;
+    target.overlay = true;
     Ship& ship = add(new Ship(world, 1, 100, 200, 0));
     ship.hp = 50;
     draw(fullView, ship);
@@ -240,7 +240,7 @@ TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) 
     draw(fullView, second);
     EXPECT_EQ(pixelsSet(), 0);  // no sprite, no overlay without the flag
 
-    canvas.overlay = true;
+    target.overlay = true;
     draw(fullView, first);
     draw(fullView, second);
     EXPECT_TRUE(drawn.empty());
@@ -253,7 +253,7 @@ TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) 
 }
 
 TEST_F(RendererTest, NoOverlayForAnObjectWithoutRadius) {
-    canvas.overlay = true;
+    target.overlay = true;
     Sound& event = add(new Sound(world, CUE_IMPACT, 300, 200));
     event.radius = 0;
     Ship& ship = add(new Ship(world, 1, 100, 200, 0));

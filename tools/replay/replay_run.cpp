@@ -14,7 +14,7 @@ ReplayRun::~ReplayRun() {
 int ReplayRun::start(const char* dataPath, std::string& message, int scale) {
     scale_ = scale;
     if (startUpHeadless(dataPath, message) != 0) return 1;
-    session_.emplace(startSession());
+    session_.emplace(startShownMatch());
     // Room for a busy battle up front, so that frames do not allocate as they go.
     sprites_.reserve(256);
     sound_.calls.reserve(256);

@@ -8,7 +8,7 @@
 #include "entities/sound_event.h"
 #include "present/sound_device.h"
 #include "match/match.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 
 namespace {
 
