@@ -395,12 +395,18 @@ def test_rounds(tool, data):
 
     with open(os.path.join(here, "rounds_restart.keys")) as f:
         two = trace_of(tool, data, f.read())
-    opening = plain[0]
     check(two[742]["round"] == 1 and two[743]["round"] == 2, "round 2 did not start in frame 744")
-    ships = lambda f: [(o["x"], o["y"], o["heading"], o["hp"]) for o in f["objects"] if o["kind"] == 1]
-    check(ships(two[743]) == [(213, 240, 0, 100), (426, 245, 3.1415926535897931, 100)],
-          f"round 2 opens with the ships at {ships(two[743])}")
-    check(two[743]["rand"] > opening["rand"], "the game's random numbers did not run on")
+    check(two[743]["rand"] > plain[0]["rand"], "the game's random numbers did not run on")
+    # Round 2 plays the match's first 60 frames of keys from the opening position: its
+    # ships and camera are the match's own frame by frame, while the rock is new.
+    ships = lambda f: [o for o in f["objects"] if o["kind"] == 1]
+    check([(o["x"], o["y"], o["heading"], o["hp"]) for o in ships(two[743])] ==
+          [(213, 240, 0, 100), (426, 245, 3.1415926535897931, 100)], "round 2 does not open at the opening")
+    for f in range(60):
+        check(ships(two[744 + f]) == ships(plain[f]) and two[744 + f]["camera"] == plain[f]["camera"],
+              f"frame {f + 1} of round 2 is not the match's frame {f + 1}")
+    rock = lambda f: [(o["x"], o["y"], o["radius"]) for o in f["objects"] if o["kind"] == 3]
+    check(rock(two[744]) != rock(plain[0]), "round 2's rock is the match's first")
     with tempfile.TemporaryDirectory() as work:
         recording = os.path.join(work, "r.keys")
         rec = replay(tool, ["--data", data, "--record", recording, "-"], one)
