@@ -19,6 +19,7 @@
 #include "shell/net_match.h"
 #include "shell/net_setup.h"
 #include "shell/output_safety.h"
+#include "shell/player_message.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
 #include "shell/watch_control.h"
@@ -95,7 +96,8 @@ int runGame(const GameOptions& options) {
         {
             PictureSurface surface;
             if (!surface.open(screen, place)) {
-                allegro_message("Unable to create the %dx%d picture\n", WINDOW_WIDTH, WINDOW_HEIGHT);
+                tellPlayer("Unable to create the " + std::to_string(WINDOW_WIDTH) + "x" + std::to_string(WINDOW_HEIGHT) +
+                           " picture\n");
                 return 1;
             }
             const FrameOutput output{surface.canvas(), true, &sound, nullptr,

@@ -8,6 +8,7 @@
 #include "shell/keyboard_input.h"
 #include "shell/match_rollback.h"
 #include "shell/net_setup.h"
+#include "shell/player_message.h"
 #include "shell/stop_signals.h"
 
 namespace {
@@ -56,8 +57,7 @@ void showText(const FrameOutput& output, const std::string& text) {
 }
 
 int failed(const std::string& message) {
-    std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
-    allegro_message("%s\n", message.c_str());
+    tellPlayer(message);
     return 1;
 }
 

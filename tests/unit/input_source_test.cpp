@@ -80,6 +80,35 @@ TEST(KeyboardInput, ReadsTheTwelveKeysOfTheLibrarysArrayAndNoOther) {
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
 }
 
+TEST(KeyboardInput, AKeyTappedBetweenTwoReadsIsHeldInTheNextReadOnly) {
+    const int released = 0x80;
+    KeyboardInput keyboard;
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
+    keyboard.next(1);  // nothing noted from before
+    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+        const GameKey game = static_cast<GameKey>(k);
+        const int code = libraryKeyCode(game);
+        // Down and up again between two reads: the key array shows it up by then.
+        noteKeyEvent(code);
+        noteKeyEvent(code | released);
+        EXPECT_EQ(keyboard.next(2), held({game})) << scriptKeyName(game);
+        EXPECT_EQ(keyboard.next(3), FrameInput{}) << scriptKeyName(game) << " held a second frame";
+    }
+    // Only a key going down counts, and only the game's keys.
+    noteKeyEvent(KEY_H | released);
+    noteKeyEvent(KEY_Q);
+    noteKeyEvent(KEY_Q | released);
+    EXPECT_EQ(keyboard.next(4), FrameInput{});
+    // Several taps at once, beside a key held throughout: each in the next read.
+    key[KEY_W] = 1;
+    noteKeyEvent(KEY_ESC);
+    noteKeyEvent(KEY_SPACE);
+    noteKeyEvent(KEY_SPACE | released);
+    EXPECT_EQ(keyboard.next(5), held({GameKey::W, GameKey::ESC, GameKey::SPACE}));
+    EXPECT_EQ(keyboard.next(6), held({GameKey::W}));
+    key[KEY_W] = 0;
+}
+
 TEST(FrameLoop, EscapeIsTestedOnFrameOnesKeysFirstThenOnEachFramesOwn) {
     struct Case {
         const char* name;
