@@ -46,7 +46,7 @@ std::string refusal(const GameOptions& options, KeyScript& watched, KeyRecorder&
         message = outputOverInput(PROGRAM, {{"--record", options.match.record}}, readFiles(options));
         if (!message.empty()) return message;
     }
-    if (!options.watch.empty() && !loadKeyScript(PROGRAM, options.watch, watched, message)) return message;
+    if (!options.watch.empty() && !loadKeyScript(PROGRAM, "--watch", options.watch, watched, message)) return message;
     if (!options.match.record.empty()) {
         const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
         if (!recorder.open(options.match.record, comment, message)) return optionError(PROGRAM, "--record", message);

@@ -70,7 +70,7 @@ int playNetworkMatch(const GameOptions& options, Session& session, InputSource& 
     net::MatchTerms terms;
     if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed(error);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's

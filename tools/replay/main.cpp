@@ -90,7 +90,7 @@ std::string refusal(const ReplayOptions& options, KeyScript& script) {
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
     if (!message.empty()) return message;
-    loadKeyScript(PROGRAM, options.script, script, message);
+    loadKeyScript(PROGRAM, nullptr, options.script, script, message);
     return message;
 }
 
