@@ -6,6 +6,7 @@ The data file is also found beside the program."""
 import os
 import shutil
 import signal
+import socket
 import time
 
 import winharness as h
@@ -117,6 +118,21 @@ def stopped_while_the_box_is_up(args):
             h.check(not os.path.exists("/proc/%d" % box), "signal %d left the box's process %d" % (number, box))
 
 
+def port_in_use(args):
+    """A host on a port already taken says which option, which port and why, in the box
+    and on standard error."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+        taken.bind(("127.0.0.1", 0))
+        port = taken.getsockname()[1]
+        with h.Session(args.game, args.data) as s:
+            s.start_game(env_extra={"VORLANTH_NET_ADDRESS": "127.0.0.1"}, args=["--host", "--port", str(port)])
+            status = s.wait_exit(15)
+            wanted = "--host: cannot listen on port %d: address in use\n" % port
+            h.check(status == 1, "a host on a port in use: exit status %d" % status)
+            h.check(s.messages() == [wanted], "a host on a port in use: boxes %r" % s.messages())
+            h.check("vorlanth: " + wanted in s.stderr_text(), "a host on a port in use: %r" % s.stderr_text())
+
+
 def no_display(args):
     with h.Session(args.game, args.data) as s:
         s.start_game(drop=("DISPLAY",))
@@ -133,6 +149,7 @@ def body():
         spoilt_data(args, name, spoil, wanted)
     data_beside_the_program(args)
     stopped_while_the_box_is_up(args)
+    port_in_use(args)
     no_display(args)
 
 
