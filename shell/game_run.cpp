@@ -138,6 +138,8 @@ int runGame(const GameOptions& options) {
                 });
             }
         }
+        // A match that failed before its first frame (the network) leaves no recording.
+        if (status != 0 && recorder.frames() == 0) recorder.discard();
         std::string failure;
         if (!recorder.close(failure)) {
             std::fprintf(stderr, "vorlanth: %s\n", failure.c_str());

@@ -70,6 +70,13 @@ bool KeyRecorder::close(std::string& error) {
     return true;
 }
 
+void KeyRecorder::discard() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    std::remove(path_.c_str());
+}
+
 void KeyRecorder::write(const std::string& text) {
     if (text.empty()) return;
     errno = 0;

@@ -40,6 +40,10 @@ public:
     /// any write since open failed.
     bool close(std::string& error);
 
+    /// Closes the file and removes it: for a run that ended before its first frame,
+    /// which leaves no recording behind.
+    void discard();
+
     /// Frames added since open.
     std::int64_t frames() const { return frames_; }
 

@@ -179,6 +179,15 @@ TEST_F(KeyRecorderTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     EXPECT_TRUE(full.close(error));
 }
 
+TEST_F(KeyRecorderTest, ADiscardedRecordingLeavesNoFile) {
+    KeyRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, "c", error)) << error;
+    recorder.discard();
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    EXPECT_TRUE(recorder.close(error)) << error;  // nothing left to close
+}
+
 TEST_F(KeyRecorderTest, ARecorderLeftOpenIsCompleteWhenItGoes) {
     {
         KeyRecorder recorder;

@@ -67,9 +67,10 @@ def spoilt_data(args, name, spoil, wanted):
     with h.Session(args.game, args.data) as s:
         game = own_game(s)
         spoil(s)
-        s.start_game()
+        s.start_game(args=["--record", "left.keys"])
         status = s.wait_exit(15)
         h.check(status == 1, "%s: exit status %d" % (name, status))
+        h.check(not os.path.exists(os.path.join(s.cwd, "left.keys")), "%s: a recording was left behind" % name)
         boxes = s.messages()
         h.check(len(boxes) == 1, "%s: %d message boxes: %r" % (name, len(boxes), boxes))
         lines = boxes[0].rstrip("\n").split("\n")
@@ -120,17 +121,19 @@ def stopped_while_the_box_is_up(args):
 
 def port_in_use(args):
     """A host on a port already taken says which option, which port and why, in the box
-    and on standard error."""
+    and on standard error, and leaves no recording."""
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
         taken.bind(("127.0.0.1", 0))
         port = taken.getsockname()[1]
         with h.Session(args.game, args.data) as s:
-            s.start_game(env_extra={"VORLANTH_NET_ADDRESS": "127.0.0.1"}, args=["--host", "--port", str(port)])
+            s.start_game(env_extra={"VORLANTH_NET_ADDRESS": "127.0.0.1"},
+                         args=["--host", "--port", str(port), "--record", "never.keys"])
             status = s.wait_exit(15)
             wanted = "--host: cannot listen on port %d: address in use\n" % port
             h.check(status == 1, "a host on a port in use: exit status %d" % status)
             h.check(s.messages() == [wanted], "a host on a port in use: boxes %r" % s.messages())
             h.check("vorlanth: " + wanted in s.stderr_text(), "a host on a port in use: %r" % s.stderr_text())
+            h.check(not os.path.exists(os.path.join(s.cwd, "never.keys")), "a host that never played left its recording")
 
 
 def no_display(args):

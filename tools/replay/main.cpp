@@ -129,6 +129,7 @@ int runReplay(const ReplayOptions& options) {
     KeyRecorder recorder;
     std::FILE* trace = nullptr;
     int status = 0;
+    std::int64_t played = 0;
     {
         ReplayRun run;
         if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale) != 0) {
@@ -174,7 +175,6 @@ int runReplay(const ReplayOptions& options) {
             if (trace) std::fwrite(line.data(), 1, line.size(), trace);
             return true;
         };
-        std::int64_t played = 0;
         if (networkMatch(options.match)) {
             const NetReplayPlan plan{lastFrame, trace != nullptr, wants,
                                      [&](std::int64_t frame, const FrameInput& keys, const std::string& line,
@@ -200,6 +200,15 @@ int runReplay(const ReplayOptions& options) {
                          static_cast<long long>(played), static_cast<long long>(it->first),
                          named(it->second).c_str());
             status = 1;
+        }
+    }
+    // A run that failed before its first frame (the network) leaves no output behind.
+    if (status != 0 && played == 0) {
+        recorder.discard();
+        if (trace && trace != stdout) {
+            std::fclose(trace);
+            std::remove(options.trace.c_str());
+            trace = nullptr;
         }
     }
     if (trace) {
