@@ -11,7 +11,7 @@ constexpr int LIBRARY_CODES[GAME_KEY_COUNT] = {
 
 }  // namespace
 
-int libraryKeyCode(GameKey key) { return LIBRARY_CODES[static_cast<int>(key)]; }
+int libraryKeyCode(GameKey gameKey) { return LIBRARY_CODES[static_cast<int>(gameKey)]; }
 
 FrameInput KeyboardInput::next(std::int64_t) {
     FrameInput input;

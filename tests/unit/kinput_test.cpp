@@ -135,7 +135,7 @@ TEST_F(KinputTest, UpdateAsksForRemovalOnceTheShipIsGone) {
     EXPECT_EQ(world.objects.size(), 1u);  // nothing fired
 }
 
-TEST_F(KinputTest, EachPlayerReactsOnlyToItsOwnFiveKeys) {
+TEST(KinputInAMatch, EachPlayerReactsOnlyToItsOwnFiveKeys) {
     useHeadlessLibrary();
     Match match;
     setUpMatch(match);

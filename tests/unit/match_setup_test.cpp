@@ -121,9 +121,9 @@ TEST_F(MatchSetupTest, TheRockTakesTheEleventhToFourteenthDrawsOfTheRun) {
 }
 
 TEST_F(MatchSetupTest, TwoSetUpsFromTheSameSeedOpenIdentically) {
-    auto snapshot = [](const World& world) {
+    auto snapshot = [](const World& opened) {
         std::vector<double> values;
-        for (const ObjectRef& o : world.objects) {
+        for (const ObjectRef& o : opened.objects) {
             for (double v : {double(o->kind), o->x, o->y, o->vx, o->vy, o->heading, o->radius, o->mass,
                              double(o->hp), double(o->owner)}) {
                 values.push_back(v);
