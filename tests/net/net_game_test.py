@@ -268,7 +268,7 @@ def case_refused(case):
     other = os.path.join(case.work, "other.dat")
     shutil.copy(case.data, other)
     with open(other, "ab") as f:
-        f.write(b"\0")  # past the last entry: it loads as before, but it is another file
+        f.write(b"\0")  # past the last entry: it loads the same, but it is another file
     frames = random_frames(9, 300)
     host, port = case.host(case.script("host", frames))
     join = case.join(port, case.script("join", frames), data=other)
