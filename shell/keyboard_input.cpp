@@ -20,7 +20,7 @@ std::atomic<std::uint16_t> wentDown{0};
 
 }  // namespace
 
-int libraryKeyCode(GameKey key) { return LIBRARY_CODES[static_cast<int>(key)]; }
+int libraryKeyCode(GameKey gameKey) { return LIBRARY_CODES[static_cast<int>(gameKey)]; }
 
 void noteKeyEvent(int scancode) {
     if (scancode & KEY_RELEASED) return;

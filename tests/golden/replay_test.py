@@ -237,7 +237,7 @@ def test_outputs_only_once_started(tool, data, work):
 def test_hostile_inputs(tool, data, work):
     """Inputs that must not cost the machine or the files it reads."""
     # A script without line ends: one long line is refused, and memory stays small
-    # (under a 256 MB limit the old reader, which held the whole line, ran out).
+    # (under a 256 MB limit a reader that held the whole line would run out).
     import resource
 
     def limited():
