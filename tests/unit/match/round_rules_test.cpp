@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                  RoundEvent::MatchOver, paused(4, 3, 1, 1, RoundPhase::Won, 0)},
         RuleCase{"a match over stays over", paused(4, 3, 1, 1, RoundPhase::Won, 0), true, true, 3,
                  RoundEvent::None, paused(4, 3, 1, 1, RoundPhase::Won, 0)}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<RuleCase>& param) { return "case" + std::to_string(param.index); });
 
 // The next round starts exactly ROUND_PAUSE_FRAMES frames after the deciding frame,
 // and the game ends the same number of frames after the last one.
