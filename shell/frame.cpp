@@ -13,7 +13,7 @@
 void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output) {
     playMatchFrame(shown.match, input);              // overlay, world, camera, wrap, rounds
     drawFrame(shown, frameTarget(shown, output));  // clear, bars, world with its sounds
-    presentFrame(shown, output);                     // retrace, stretch, telemetry
+    presentFrame(shown, output);                     // retrace, stretch, telemetry, rounds
 }
 
 RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output) {
