@@ -4,14 +4,14 @@
 
 #include "data/entries.h"
 #include "entities/picture_size.h"
+#include "present/hud.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
-#include "present/hud.h"
 
 void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output) {
-    shown.match.step(input);                         // overlay, world, camera, wrap
+    shown.match.step(input);                       // overlay, world, camera, wrap
     drawFrame(shown, frameTarget(shown, output));  // clear, bars, world with its sounds
-    presentFrame(shown, output);                     // retrace, stretch, telemetry
+    presentFrame(shown, output);                   // retrace, stretch, telemetry
 }
 
 RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output) {

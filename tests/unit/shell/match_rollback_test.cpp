@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "headless_game.h"
+#include "match/match_rollback.h"
 #include "net/player_bits.h"
 #include "net/rollback.h"
-#include "match/match_rollback.h"
 #include "shell/net_setup.h"
 #include "shell/shown_match.h"
 
