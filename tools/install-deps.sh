@@ -26,5 +26,5 @@ fi
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
 # A fresh machine's package lists may be empty.
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+$sudo apt-get -qq update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -qq install -y --no-install-recommends $missing

@@ -284,6 +284,19 @@ def case_refused(case):
     expect(status == 1, "the joiner with no host exited %d" % status)
     expect("cannot reach the other game at 127.0.0.1:%d" % nobody in lonely.stderr(), lonely.stderr())
     expect(lonely.ended - started <= 6.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
+    expect(not os.path.exists(lonely.trace), "the joiner that never played left its trace")
+
+    # A port already taken: the message names the option, the port and the reason.
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+        taken.bind(("127.0.0.1", 0))
+        port = taken.getsockname()[1]
+        second = Player(case, "second", ["--host", "--port", str(port), case.script("second", frames)])
+        case.players.append(second)
+        status = second.wait(10)
+    expect(status == 1, "a host on a port in use exited %d" % status)
+    wanted = "vorlanth-replay: --host: cannot listen on port %d: address in use" % port
+    expect(wanted in second.stderr(), "a host on a port in use said %r" % second.stderr())
+    expect(not os.path.exists(second.trace), "the host that never played left its trace")
 
 
 def case_fuzz(case):
