@@ -27,12 +27,12 @@
 #include "bench/scene.h"
 #include "cpu/cpu_player.h"
 #include "entities/picture_size.h"
-#include "present/renderer.h"
-#include "shell/frame.h"
-#include "shell/globals.h"
 #include "match/match_rollback.h"
 #include "match/match_rounds.h"
 #include "match/match_state.h"
+#include "present/renderer.h"
+#include "shell/frame.h"
+#include "shell/globals.h"
 #include "world/world.h"
 
 namespace {
