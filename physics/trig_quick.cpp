@@ -1,0 +1,331 @@
+#include "physics/trig_quick.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "physics/double_double.h"
+#include "physics/trig_exact.h"
+
+// Sine and cosine: x = k * pi/512 + r with |r| <= pi/1024, then
+//   sin(x) = sin(A) cos(r) + cos(A) sin(r),   A = k * pi/512,
+// with sin(A) and cos(A) from a table of a quarter turn in double-doubles and cos(r) - 1,
+// sin(r) - r from their Taylor series. Arc tangent: q = min(|y|, |x|) / max(|y|, |x|)
+// as a double-double, c = j/256 the nearest step to it, and
+//   atan(q) = atan(c) + atan((q - c) / (1 + q c)),
+// with atan(c) from a table and the second from its series, |t| <= 2^-9; then the
+// octant's pi/2 - a, pi - a and the sign.
+//
+// Error (relative to the result, "u" = 2^-53): the tables and pi in three parts are
+// good to about u^2. The reduction's r is within 2^-102 |r| + 2^-133 of the exact
+// x - k pi/512 (for |x| <= 2^20: k < 2^28 and the third part of pi/512 is below 2^-114).
+// The series' leading terms, r^2/2 and the products with the table, are exact
+// double-doubles; what is left in plain doubles is below 2^-17.7 of the result (r^3/6
+// where sin(A) = 0, and the cosine's r^4/24 elsewhere: below 2^-40), each good to a few
+// u, and the series stop below 2^-90. That is about 2^-68 of the result; the sine and
+// cosine claim 2^-62 + 2^-128 absolute. For the arc tangent, the quotient is good to
+// 2^-105, the series' remainder t^3/3 is below 2^-28.6 |t| and computed to a few u,
+// so about 2^-79 of |t|; the tables and the octant's sums add about u^2: it claims
+// 2^-64.
+
+namespace {
+
+constexpr int QUARTER = 256;  // steps of pi/512 in a quarter turn
+constexpr int ATAN_STEPS = 256;
+
+/// sin(n pi/512) as a double-double, its hi also cut in halves for exact products.
+struct SinEntry {
+    double hi, lo, hiHigh, hiLow;
+};
+
+struct SinTable {
+    SinEntry s[QUARTER + 1];
+    // pi/512 in four parts, the first three of 35 bits, so that k times each of them is
+    // exact for k < 2^18.
+    double step1, step2, step3, step4;
+    double stepsPerRadian;  // only picks the nearest step
+};
+
+/// v cut to its leading 35 bits.
+double leading35(double v) {
+    int e;
+    const double m = std::frexp(v, &e);
+    return std::ldexp(std::trunc(std::ldexp(m, 35)), e - 35);
+}
+
+SinTable makeSinTable() {
+    SinTable t{};
+    for (int n = 0; n <= QUARTER; ++n) {
+        const ExactParts p = sinOfPiTimes(n, 2 * QUARTER);
+        const DoubleDouble halves = splitHalves(p.hi);
+        t.s[n] = {p.hi, p.mid, halves.hi, halves.lo};
+    }
+    // Cut from pi/512 in three doubles; each rest is exact as a double-double.
+    const ExactParts step = piTimes(1, 2 * QUARTER);
+    t.step1 = leading35(step.hi);
+    DoubleDouble rest = twoSum(step.hi - t.step1, step.mid);
+    t.step2 = leading35(rest.hi);
+    rest = twoSum(rest.hi - t.step2, rest.lo);
+    t.step3 = leading35(rest.hi);
+    t.step4 = ((rest.hi - t.step3) + rest.lo) + step.lo;
+    t.stepsPerRadian = 1 / step.hi;
+    return t;
+}
+
+const SinTable& sinTable() {
+    static const SinTable table = makeSinTable();
+    return table;
+}
+
+struct AtanTable {
+    DoubleDouble a[ATAN_STEPS + 1];  // atan(j/256)
+    DoubleDouble halfPi, pi;
+};
+
+AtanTable makeAtanTable() {
+    AtanTable t{};
+    for (int j = 0; j <= ATAN_STEPS; ++j) {
+        const ExactParts p = atanParts(j / double{ATAN_STEPS});
+        t.a[j] = {p.hi, p.mid};
+    }
+    const ExactParts h = piTimes(1, 2), p = piTimes(1, 1);
+    t.halfPi = {h.hi, h.mid};
+    t.pi = {p.hi, p.mid};
+    return t;
+}
+
+const AtanTable& atanTable() {
+    static const AtanTable table = makeAtanTable();
+    return table;
+}
+
+constexpr double SIN_RELATIVE = 0x1p-65;
+constexpr double SIN_ABSOLUTE = 0x1p-128;
+constexpr double ATAN_RELATIVE = 0x1p-66;
+
+/// ax = A + r, with A = k pi/512: r, sin(A) and cos(A), and cos(r) - 1 and sin(r) - r.
+struct Reduced {
+    DoubleDouble r;
+    DoubleDouble sa, ca;              // sin(A), cos(A)
+    DoubleDouble saHalves, caHalves;  // their hi cut in halves
+    double cr, sr;                    // cos(r) - 1, sin(r) - r
+};
+
+/// ax in the estimate's range.
+[[gnu::always_inline]] inline Reduced reduce(double ax) {
+    const SinTable& t = sinTable();
+    const std::int64_t k = static_cast<std::int64_t>(ax * t.stepsPerRadian + 0.5);
+    const double kd = static_cast<double>(k);
+
+    // r = ax - k (step1 + step2 + step3 + step4): k step1, k step2 and k step3 are
+    // exact, and the large ones cancel exactly before the small ones are added. ax - a
+    // is exact too: for k >= 2 the two are within a factor of 2; for k = 1 with ax
+    // below a/2, both are multiples of ulp(ax), as is their difference, below 2 ax.
+    const double a = kd * t.step1, b = kd * t.step2, c = kd * t.step3, d = kd * t.step4;
+    const double s = ax - a;
+    const DoubleDouble v = twoSum(s, -b);
+    const DoubleDouble w = twoSum(v.hi, -c);
+    const double low = (w.lo + v.lo) - d;
+    Reduced out;
+    out.r = twoSum(w.hi, low);
+
+    // sin(A) and cos(A) from the quarter turn's table: the quadrant picks the entries
+    // and their signs, without a branch.
+    const std::int64_t q = k & (4 * QUARTER - 1);
+    const int n = static_cast<int>(q & (QUARTER - 1));
+    const int quadrant = static_cast<int>(q / QUARTER);
+    const int odd = quadrant & 1;
+    const SinEntry& se = t.s[odd ? QUARTER - n : n];
+    const SinEntry& ce = t.s[odd ? n : QUARTER - n];
+    static constexpr double SIN_SIGN[4] = {1, 1, -1, -1}, COS_SIGN[4] = {1, -1, -1, 1};
+    const double sSign = SIN_SIGN[quadrant], cSign = COS_SIGN[quadrant];
+    out.sa = {se.hi * sSign, se.lo * sSign};
+    out.ca = {ce.hi * cSign, ce.lo * cSign};
+    out.saHalves = {se.hiHigh * sSign, se.hiLow * sSign};
+    out.caHalves = {ce.hiHigh * cSign, ce.hiLow * cSign};
+
+    // cos(r) - 1 and sin(r) - r from their series, in plain doubles: both are small
+    // beside the result (r^2/2 is below 2^-17.7).
+    const DoubleDouble& r = out.r;
+    const double z = r.hi * r.hi + 2 * r.hi * r.lo;
+    out.cr = z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720)));
+    out.sr = (r.hi * z) * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040)));
+    return out;
+}
+
+/// u cos(r) + v sin(r) = u + v r + u (cos r - 1) + v (sin r - r): sin(A + r) with
+/// u = sin(A), v = cos(A), and cos(A + r) with u = cos(A), v = -sin(A).
+[[gnu::always_inline]] inline TrigEstimate combine(const Reduced& x, DoubleDouble u, DoubleDouble v,
+                                                   DoubleDouble vHalves, bool negate) {
+    const DoubleDouble& r = x.r;
+    const DoubleDouble p = twoProductSplit(v.hi, vHalves, r.hi);
+    const double cross = v.hi * r.lo + v.lo * r.hi;
+    const double small = (u.hi * x.cr + u.lo * x.cr) + v.hi * x.sr;
+    const DoubleDouble h = twoSum(u.hi, p.hi);
+    const double l = ((((h.lo + u.lo) + p.lo) + cross) + small);
+    const DoubleDouble result = fastTwoSum(h.hi, l);
+
+    TrigEstimate e;
+    e.hi = negate ? -result.hi : result.hi;
+    e.lo = negate ? -result.lo : result.lo;
+    e.bound = std::fabs(result.hi) * SIN_RELATIVE + SIN_ABSOLUTE;
+    e.ready = std::fabs(result.hi) > 0x1p-1000;
+    return e;
+}
+
+[[gnu::always_inline]] inline DoubleDouble negated(DoubleDouble a) { return {-a.hi, -a.lo}; }
+
+[[gnu::always_inline]] inline TrigEstimate sinOf(const Reduced& x, bool negate) {
+    return combine(x, x.sa, x.ca, x.caHalves, negate);
+}
+
+[[gnu::always_inline]] inline TrigEstimate cosOf(const Reduced& x) {
+    return combine(x, x.ca, negated(x.sa), negated(x.saHalves), false);
+}
+
+bool inSinRange(double ax) { return ax >= SIN_TINY && ax <= SIN_ESTIMATE_LIMIT; }
+
+}  // namespace
+
+TrigEstimate sinEstimate(double x) {
+    const double ax = std::fabs(x);
+    if (!inSinRange(ax)) return {};
+    return sinOf(reduce(ax), x < 0);
+}
+
+TrigEstimate cosEstimate(double x) {
+    const double ax = std::fabs(x);
+    if (!inSinRange(ax)) return {};
+    return cosOf(reduce(ax));
+}
+
+TrigEstimate atan2Estimate(double y, double x) {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (!(ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300)) return {};
+    const AtanTable& t = atanTable();
+    const bool swap = ay > ax;
+    const double num = swap ? ax : ay, den = swap ? ay : ax;
+
+    // q = num / den as a double-double: the rest of a rounded quotient is a double.
+    const double qh = num / den;
+    const DoubleDouble back = twoProduct(qh, den);
+    const double ql = ((num - back.hi) - back.lo) / den;
+
+    const int j = static_cast<int>(qh * ATAN_STEPS + 0.5);
+    DoubleDouble tt{qh, ql};
+    if (j > 0) {
+        const double c = j / double{ATAN_STEPS};
+        // t = (q - c) / (1 + q c) as a double-double.
+        const DoubleDouble d = twoSum(qh, -c);
+        const DoubleDouble numer = twoSum(d.hi, d.lo + ql);
+        const DoubleDouble qc = twoProduct(qh, c);
+        const DoubleDouble one = fastTwoSum(1.0, qc.hi);
+        const DoubleDouble denom = fastTwoSum(one.hi, (one.lo + qc.lo) + ql * c);
+        const double th = numer.hi / denom.hi;
+        const DoubleDouble thd = twoProduct(th, denom.hi);
+        const double rest = (((numer.hi - thd.hi) - thd.lo) + numer.lo) - th * denom.lo;
+        tt = {th, rest / denom.hi};
+    }
+    const double z = tt.hi * tt.hi;
+    const double series = (tt.hi * z) * (-1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9))));
+    const DoubleDouble& base = t.a[j];
+    const DoubleDouble h = twoSum(base.hi, tt.hi);
+    DoubleDouble a = fastTwoSum(h.hi, ((h.lo + base.lo) + tt.lo) + series);
+
+    if (swap) {
+        const DoubleDouble g = twoSum(t.halfPi.hi, -a.hi);
+        a = fastTwoSum(g.hi, (g.lo + t.halfPi.lo) - a.lo);
+    }
+    if (x < 0) {
+        const DoubleDouble g = twoSum(t.pi.hi, -a.hi);
+        a = fastTwoSum(g.hi, (g.lo + t.pi.lo) - a.lo);
+    }
+    TrigEstimate e;
+    e.hi = y < 0 ? -a.hi : a.hi;
+    e.lo = y < 0 ? -a.lo : a.lo;
+    e.bound = std::fabs(a.hi) * ATAN_RELATIVE;
+    e.ready = true;
+    return e;
+}
+
+namespace {
+
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+/// pi and pi/2 rounded to nearest.
+constexpr double ROUNDED_PI = 3.141592653589793;
+constexpr double ROUNDED_HALF_PI = 1.5707963267948966;
+
+[[gnu::always_inline]] inline bool decided(const TrigEstimate& e, double& out) {
+    if (!e.ready || !roundsTo(e.hi, e.lo, e.bound)) return false;
+    out = e.hi;
+    return true;
+}
+
+}  // namespace
+
+bool sinQuick(double x, double& out) {
+    const double ax = std::fabs(x);
+    if (inSinRange(ax)) return decided(sinOf(reduce(ax), x < 0), out);
+    // Below 2^-27, x^3/6 is less than half the gap below |x|: x itself (+-0 too).
+    if (ax < SIN_TINY) {
+        out = x;
+        return true;
+    }
+    if (!std::isfinite(x)) {
+        out = NOT_A_NUMBER;
+        return true;
+    }
+    return false;
+}
+
+bool cosQuick(double x, double& out) {
+    const double ax = std::fabs(x);
+    if (inSinRange(ax)) return decided(cosOf(reduce(ax)), out);
+    // Below 2^-27, x^2/2 < 2^-55, less than half the gap below 1.
+    if (ax < SIN_TINY) {
+        out = 1;
+        return true;
+    }
+    if (!std::isfinite(x)) {
+        out = NOT_A_NUMBER;
+        return true;
+    }
+    return false;
+}
+
+bool atan2Quick(double y, double x, double& out) {
+    if (std::isnan(x) || std::isnan(y)) {
+        out = NOT_A_NUMBER;
+        return true;
+    }
+    if (y == 0) {
+        // +-0 towards +x (and from +0), +-pi towards -x (and from -0).
+        const bool back = x < 0 || (x == 0 && std::signbit(x));
+        out = back ? std::copysign(ROUNDED_PI, y) : y;
+        return true;
+    }
+    if (std::isinf(x) || std::isinf(y)) return false;
+    if (x == 0) {
+        out = std::copysign(ROUNDED_HALF_PI, y);
+        return true;
+    }
+    // |y| more than 2^62 times |x|: the angle is within 2^-62 of pi/2, and pi/2 lies
+    // 2^-53.9 from its nearest double, whose half gaps are 2^-53: that double it is.
+    if (std::ilogb(y) - std::ilogb(x) > 62) {
+        out = std::copysign(ROUNDED_HALF_PI, y);
+        return true;
+    }
+    return decided(atan2Estimate(y, x), out);
+}
+
+unsigned sinCosQuick(double x, double& sinOut, double& cosOut) {
+    const double ax = std::fabs(x);
+    if (inSinRange(ax)) {
+        const Reduced reduced = reduce(ax);
+        const bool s = decided(sinOf(reduced, x < 0), sinOut);
+        const bool c = decided(cosOf(reduced), cosOut);
+        return (s ? SIN_DECIDED : 0) | (c ? COS_DECIDED : 0);
+    }
+    const bool s = sinQuick(x, sinOut), c = cosQuick(x, cosOut);
+    return (s ? SIN_DECIDED : 0) | (c ? COS_DECIDED : 0);
+}
