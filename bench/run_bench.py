@@ -226,7 +226,8 @@ def trig_figures(raw):
     calls = {}
     for entry in raw["benchmarks"]:
         if entry.get("run_type") == "iteration" and entry["run_name"].startswith("trig/"):
-            calls.setdefault(entry["run_name"][len("trig/"):], []).append(entry["calls_ns"])
+            # The counter is an inverted rate: seconds a call.
+            calls.setdefault(entry["run_name"][len("trig/"):], []).append(entry["calls_ns"] * 1e9)
     figures = {name: statistics.median(values) for name, values in calls.items()}
     library = figures["sin_cos_c_library"]
     return {
