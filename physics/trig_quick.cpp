@@ -79,7 +79,9 @@ const SinTable& sinTable() {
 
 struct AtanTable {
     DoubleDouble a[ATAN_STEPS + 1];  // atan(j/256)
-    DoubleDouble halfPi, pi;
+    // By octant (|y| > |x|, then x < 0): what a is added to, and its sign.
+    DoubleDouble offset[4];
+    double offsetSign[4];
 };
 
 AtanTable makeAtanTable() {
@@ -89,8 +91,13 @@ AtanTable makeAtanTable() {
         t.a[j] = {p.hi, p.mid};
     }
     const ExactParts h = piTimes(1, 2), p = piTimes(1, 1);
-    t.halfPi = {h.hi, h.mid};
-    t.pi = {p.hi, p.mid};
+    const DoubleDouble halfPi{h.hi, h.mid}, pi{p.hi, p.mid};
+    const DoubleDouble offsets[4] = {{0, 0}, halfPi, pi, halfPi};
+    const double signs[4] = {1, -1, -1, 1};
+    for (int i = 0; i < 4; ++i) {
+        t.offset[i] = offsets[i];
+        t.offsetSign[i] = signs[i];
+    }
     return t;
 }
 
@@ -206,40 +213,34 @@ TrigEstimate atan2Estimate(double y, double x) {
     const bool swap = ay > ax;
     const double num = swap ? ax : ay, den = swap ? ay : ax;
 
-    // q = num / den as a double-double: the rest of a rounded quotient is a double.
-    const double qh = num / den;
-    const DoubleDouble back = twoProduct(qh, den);
-    const double ql = ((num - back.hi) - back.lo) / den;
+    // The step c = j/256 nearest q = num / den, and t = (q - c) / (1 + q c) as a
+    // double-double, from t = (num - c den) / (den + c num): c has at most 9 bits, so c
+    // times either half of a double is exact, and num - c den's high part cancels
+    // exactly (the two are within a factor of 2 for j >= 1; for j = 0, c = 0).
+    const int j = static_cast<int>((num / den) * ATAN_STEPS + 0.5);
+    const double c = j * (1.0 / ATAN_STEPS);
+    const DoubleDouble denHalves = splitHalves(den), numHalves = splitHalves(num);
+    const DoubleDouble numer = twoSum(num - c * denHalves.hi, -(c * denHalves.lo));
+    const DoubleDouble d = twoSum(den, c * numHalves.hi);
+    const DoubleDouble denom = fastTwoSum(d.hi, d.lo + c * numHalves.lo);
+    const double th = numer.hi / denom.hi;
+    const DoubleDouble back = twoProduct(th, denom.hi);
+    const double rest = (((numer.hi - back.hi) - back.lo) + numer.lo) - th * denom.lo;
+    const DoubleDouble tt{th, rest / denom.hi};
 
-    const int j = static_cast<int>(qh * ATAN_STEPS + 0.5);
-    DoubleDouble tt{qh, ql};
-    if (j > 0) {
-        const double c = j / double{ATAN_STEPS};
-        // t = (q - c) / (1 + q c) as a double-double.
-        const DoubleDouble d = twoSum(qh, -c);
-        const DoubleDouble numer = twoSum(d.hi, d.lo + ql);
-        const DoubleDouble qc = twoProduct(qh, c);
-        const DoubleDouble one = fastTwoSum(1.0, qc.hi);
-        const DoubleDouble denom = fastTwoSum(one.hi, (one.lo + qc.lo) + ql * c);
-        const double th = numer.hi / denom.hi;
-        const DoubleDouble thd = twoProduct(th, denom.hi);
-        const double rest = (((numer.hi - thd.hi) - thd.lo) + numer.lo) - th * denom.lo;
-        tt = {th, rest / denom.hi};
-    }
     const double z = tt.hi * tt.hi;
     const double series = (tt.hi * z) * (-1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9))));
     const DoubleDouble& base = t.a[j];
     const DoubleDouble h = twoSum(base.hi, tt.hi);
     DoubleDouble a = fastTwoSum(h.hi, ((h.lo + base.lo) + tt.lo) + series);
 
-    if (swap) {
-        const DoubleDouble g = twoSum(t.halfPi.hi, -a.hi);
-        a = fastTwoSum(g.hi, (g.lo + t.halfPi.lo) - a.lo);
-    }
-    if (x < 0) {
-        const DoubleDouble g = twoSum(t.pi.hi, -a.hi);
-        a = fastTwoSum(g.hi, (g.lo + t.pi.lo) - a.lo);
-    }
+    // The octant, without a branch: a, pi/2 - a, pi - a or pi/2 + a.
+    const int octant = (swap ? 1 : 0) + (x < 0 ? 2 : 0);
+    const DoubleDouble& offset = t.offset[octant];
+    const double sign = t.offsetSign[octant];
+    const DoubleDouble g = twoSum(offset.hi, sign * a.hi);
+    a = fastTwoSum(g.hi, (g.lo + offset.lo) + sign * a.lo);
+
     TrigEstimate e;
     e.hi = y < 0 ? -a.hi : a.hi;
     e.lo = y < 0 ? -a.lo : a.lo;
