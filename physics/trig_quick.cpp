@@ -7,26 +7,36 @@
 #include "physics/double_double.h"
 #include "physics/trig_exact.h"
 
-// Sine and cosine: x = k * pi/512 + r with |r| <= pi/1024, then
-//   sin(x) = sin(A) cos(r) + cos(A) sin(r),   A = k * pi/512,
-// with sin(A) and cos(A) from a table of a quarter turn in double-doubles and cos(r) - 1,
-// sin(r) - r from their Taylor series. Arc tangent: q = min(|y|, |x|) / max(|y|, |x|)
-// as a double-double, c = j/256 the nearest step to it, and
-//   atan(q) = atan(c) + atan((q - c) / (1 + q c)),
-// with atan(c) from a table and the second from its series, |t| <= 2^-9; then the
-// octant's pi/2 - a, pi - a and the sign.
+// Sine and cosine: |x| = A + r, A = k pi/512, |r| <= pi/1024, then
+//   sin(A + r) = sin(A) cos(r) + cos(A) sin(r),  cos(A + r) = cos(A) cos(r) - sin(A) sin(r),
+// with sin(A) and cos(A) from a table of a quarter turn in double-doubles, and cos(r) - 1
+// and sin(r) - r from their Taylor series. Arc tangent: q = min(|y|, |x|) / max(|y|, |x|),
+// c = j/256 the step nearest q, and
+//   atan(q) = atan(c) + atan(t),  t = (q - c) / (1 + q c),  |t| <= 2^-9,
+// with atan(c) from a table and atan(t) from its series; then a, pi/2 - a, pi - a or
+// pi/2 + a by the octant, and the sign of y.
 //
-// Error (relative to the result, "u" = 2^-53): the tables and pi in three parts are
-// good to about u^2. The reduction's r is within 2^-102 |r| + 2^-133 of the exact
-// x - k pi/512 (for |x| <= 2^20: k < 2^28 and the third part of pi/512 is below 2^-114).
-// The series' leading terms, r^2/2 and the products with the table, are exact
-// double-doubles; what is left in plain doubles is below 2^-17.7 of the result (r^3/6
-// where sin(A) = 0, and the cosine's r^4/24 elsewhere: below 2^-40), each good to a few
-// u, and the series stop below 2^-90. That is about 2^-68 of the result; the sine and
-// cosine claim 2^-62 + 2^-128 absolute. For the arc tangent, the quotient is good to
-// 2^-105, the series' remainder t^3/3 is below 2^-28.6 |t| and computed to a few u,
-// so about 2^-79 of |t|; the tables and the octant's sums add about u^2: it claims
-// 2^-64.
+// Error bounds ("u" = 2^-53; the tables and pi/2, pi are good to u^2 of their values):
+//
+// sin and cos, |x| <= 2^10. k < 2^18, and pi/512 is cut in four parts, the first three
+// of 35 bits, so k times each of those is exact, and k times the fourth (below 2^-112)
+// is within 2^-147. The differences are exact double-double sums but for two roundings
+// of parts below u |r|: r is within 2^-104 |r| + 2^-146 of |x| - k pi/512. With
+// u0 + v0 r + u0 (cos r - 1) + v0 (sin r - r) for u0 cos r + v0 sin r, the product
+// v0 r is exact; cos r - 1 (below 2^-17.7) and sin r - r (below 2^-27.6) are plain
+// doubles within 2^-51 of their own values, and the series are cut below 2^-85 of the
+// result. Where u0 is not 0 the result is at least |u0| / 2 (A is a step or more from
+// where the result is 0, r at most half a step), so u0 (cos r - 1) and the sums of the
+// small parts bring at most 2^-66.3 of the result; where u0 is 0 the result is +-sin r
+// and the parts left are below 2^-19 of it, within 2^-69. Claimed: 2^-65
+// of the result, plus 2^-128 for r's absolute error. Measured over 10^5 angles: 2^-68.3.
+//
+// atan2, both sizes within 2^-300..2^300. t = (num - c den) / (den + c num) with the
+// numerator an exact double-double and the denominator within u^2: t is within
+// 2^-103 of itself. atan(t) - t (below 2^-19.6 |t|) is a plain double within 2^-50 of
+// itself, the series cut below 2^-93 |t|; |t| is at most the result's size, and the
+// octant adds pi/2 or pi to at most pi/4, so no sum loses more than a bit. About
+// 2^-69 of the result; claimed: 2^-66. Measured over 10^5 pairs: 2^-70.2.
 
 namespace {
 
