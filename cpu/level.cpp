@@ -30,6 +30,8 @@ LevelTuning easyTuning() {
     t.rangeFar = 200;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
+    t.hands = HandPace{5, 10, 3, 10};
+    t.turnBand = 0.012;
     return t;
 }
 
@@ -57,6 +59,8 @@ LevelTuning normalTuning() {
     t.rangeFar = 180;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
+    t.hands = HandPace{4, 7, 3, 6};
+    t.turnBand = 0.009;
     return t;
 }
 
@@ -88,6 +92,8 @@ LevelTuning hardTuning() {
     t.rangeFar = 300;
     t.approachSpeed = 1;
     t.holdSpeed = 5;
+    t.hands = HandPace{3, 5, 3, 4};
+    t.turnBand = 0.007;
     return t;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cpu/hands.h"
+
 namespace cpu {
 
 /// How well the computer plays.
@@ -38,6 +40,8 @@ struct LevelTuning {
     double rangeFar;        ///< further than this it closes in, world units
     double approachSpeed;   ///< fastest it closes in, units per frame
     double holdSpeed;       ///< closing or opening speed it lets be while in range
+    HandPace hands;         ///< how quick its fingers are
+    double turnBand;        ///< spin it lets be before it presses a turn key, radians per frame
 };
 
 /// The tuning of level.
