@@ -12,17 +12,17 @@ namespace {
 LevelTuning easyTuning() {
     LevelTuning t{};
     t.reactionFrames = 14;
-    t.aimError = 0.14;
+    t.aimError = 0.3;
     t.aimErrorFrames = 40;
-    t.leads = false;
+    t.leads = true;
     t.tracksAim = false;
     t.everyImage = false;
     t.checksHit = false;
     t.aimTolerance = 1.0;
     t.maxFlight = 60;
     t.minImpact = 0;
-    t.minShotGap = 30;
-    t.fireChance = 0.25;
+    t.minShotGap = 60;
+    t.fireChance = 0.1;
     t.energyReserve = 0;
     t.keepsKillShots = false;
     t.avoids = false;
@@ -59,8 +59,8 @@ LevelTuning normalTuning() {
     t.rangeFar = 180;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
-    t.hands = HandPace{4, 7, 3, 6};
-    t.turnBand = 0.009;
+    t.hands = HandPace{5, 12, 3, 10};
+    t.turnBand = 0.015;
     return t;
 }
 
@@ -92,8 +92,8 @@ LevelTuning hardTuning() {
     t.rangeFar = 300;
     t.approachSpeed = 1;
     t.holdSpeed = 5;
-    t.hands = HandPace{3, 5, 3, 4};
-    t.turnBand = 0.007;
+    t.hands = HandPace{4, 10, 3, 8};
+    t.turnBand = 0.013;
     return t;
 }
 

@@ -35,15 +35,21 @@ bool parseCount(const std::string& word, std::int64_t& count) {
 enum class LineRead { Line, End, TooLong };
 
 // One line, up to LF, CR or CR LF. Never holds more than MAX_SCRIPT_LINE bytes, so a
-// stream without line ends (a device, a damaged file) cannot make it grow.
-LineRead readLine(std::istream& in, std::string& line) {
+// stream without line ends (a device, a damaged file) cannot make it grow. After a CR
+// it does not wait for the next byte: afterCr says that an LF opening the next read
+// belongs to this line's end.
+LineRead readLine(std::istream& in, std::string& line, bool& afterCr) {
     line.clear();
     for (;;) {
         const int c = in.get();
         if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+        if (afterCr) {
+            afterCr = false;
+            if (c == '\n') continue;
+        }
         if (c == '\n') return LineRead::Line;
         if (c == '\r') {
-            if (in.peek() == '\n') in.get();
+            afterCr = true;
             return LineRead::Line;
         }
         if (line.size() == MAX_SCRIPT_LINE) return LineRead::TooLong;
@@ -67,6 +73,44 @@ bool scriptKey(const std::string& name, GameKey& key) {
     return false;
 }
 
+KeyScriptReader::Result KeyScriptReader::next(std::int64_t& count, FrameInput& keys, std::string& error) {
+    std::string line;
+    for (;;) {
+        const LineRead read = readLine(in_, line, afterCr_);
+        if (read == LineRead::End) return Result::End;
+        const std::string where = "script line " + std::to_string(++number_) + ": ";
+        if (read == LineRead::TooLong) {
+            error = where + "longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes";
+            return Result::Error;
+        }
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word)) continue;  // blank or only a comment
+
+        if (!parseCount(word, count)) {
+            error = where + "count " + quoted(word) + " is not a positive whole number";
+            return Result::Error;
+        }
+        if (count > std::numeric_limits<std::int64_t>::max() - total_) {
+            error = where + "the script runs past the largest frame number";
+            return Result::Error;
+        }
+        keys = FrameInput{};
+        while (words >> word) {
+            GameKey key;
+            if (!scriptKey(word, key)) {
+                error = where + "unknown key " + quoted(word);
+                return Result::Error;
+            }
+            keys.set(key, true);
+        }
+        total_ += count;
+        return Result::Line;
+    }
+}
+
 bool KeyScript::parse(std::istream& in, std::string& error, const std::string& name) {
     spans_.clear();
     total_ = 0;
@@ -77,31 +121,14 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
         total_ = 0;
         return false;
     };
-    std::string line;
-    for (long number = 1;; ++number) {
-        const LineRead read = readLine(in, line);
-        if (read == LineRead::End) break;
-        const std::string where = "script line " + std::to_string(number) + ": ";
-        if (read == LineRead::TooLong) {
-            return fail(where + "longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
-        }
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word)) continue;  // blank or only a comment
-
+    KeyScriptReader reader(in);
+    for (;;) {
         std::int64_t count = 0;
-        if (!parseCount(word, count)) return fail(where + "count " + quoted(word) + " is not a positive whole number");
-        if (count > std::numeric_limits<std::int64_t>::max() - total_) {
-            return fail(where + "the script runs past the largest frame number");
-        }
-        Span span{total_ + count, {}};
-        while (words >> word) {
-            GameKey key;
-            if (!scriptKey(word, key)) return fail(where + "unknown key " + quoted(word));
-            span.keys.set(key, true);
-        }
+        FrameInput keys;
+        const KeyScriptReader::Result read = reader.next(count, keys, error);
+        if (read == KeyScriptReader::Result::End) break;
+        if (read == KeyScriptReader::Result::Error) return fail(error);
+        Span span{total_ + count, keys};
         total_ = span.end;
         // Neighbouring lines with the same keys are one span, so long scripts look up fast.
         if (!spans_.empty() && spans_.back().keys == span.keys) {

@@ -23,7 +23,7 @@ struct NewbieHabits {
     double farRange = 220;        ///< further than this it closes in
     double nearRange = 90;        ///< nearer than this it backs off
     double turnDeadband = 0.06;   ///< closer than this to its aim it lets the ship be
-    double spinLookAhead = 12;    ///< frames of present spin it allows for when it turns
+    double spinLookAhead = 26;    ///< frames of present spin it allows for when it turns
 };
 
 /// The keys the new player holds for the next decideEvery frames, from the field as it

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "shell/key_script.h"
 #include "shell/output_safety.h"
 #include "shell/net_setup.h"
+#include "tools/replay/live_script.h"
 #include "tools/replay/net_replay.h"
 #include "tools/replay/replay_inputs.h"
 #include "tools/replay/replay_options.h"
@@ -89,7 +92,7 @@ std::string refusal(const ReplayOptions& options, KeyScript& script) {
     }
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
-    if (!message.empty()) return message;
+    if (!message.empty() || options.live) return message;
     loadKeyScript(PROGRAM, options.script, script, message);
     return message;
 }
@@ -117,13 +120,23 @@ int runReplay(const ReplayOptions& options) {
         const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
         if (!recorder.open(options.match.record, comment, message)) message = optionError(PROGRAM, "--record", message);
     }
+    // A live script is read as the frames come; only its stream is opened here.
+    std::ifstream liveFile;
+    if (message.empty() && options.live && options.script != "-") {
+        liveFile.open(options.script, std::ios::binary);
+        if (!liveFile) {
+            message = std::string(PROGRAM) + ": cannot read script " + named(options.script) + ": " +
+                      std::strerror(errno) + " (see " + PROGRAM + " --help)";
+        }
+    }
     std::FILE* trace = nullptr;
     if (message.empty()) openTrace(options, trace, message);
     if (!message.empty()) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
-    const std::int64_t lastFrame = options.framesGiven ? options.frames : script.frames();
+    const std::int64_t lastFrame =
+        options.framesGiven ? options.frames : options.live ? MAX_FRAME_NUMBER : script.frames();
 
     int status = 0;
     {
@@ -134,8 +147,10 @@ int runReplay(const ReplayOptions& options) {
             return 1;
         }
 
+        LiveScriptInput live(options.script == "-" ? std::cin : liveFile);
         ReplaySources sources;
         sources.script = &script;
+        if (options.live) sources.live = &live;
         InputSource& input = chooseReplayInput(options, sources);
         const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
         // A frame played for good: its pictures saved, its trace line written. False when
@@ -156,6 +171,8 @@ int runReplay(const ReplayOptions& options) {
                 }
             }
             if (trace) std::fwrite(line.data(), 1, line.size(), trace);
+            // Whoever writes the script waits for this line before it writes the next.
+            if (trace && options.live) std::fflush(trace);
             return true;
         };
         std::int64_t played = 0;
@@ -171,12 +188,23 @@ int runReplay(const ReplayOptions& options) {
         } else {
             std::string line;
             played = runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                // A live script that has ended, or gone bad, plays no further frame; past
+                // its end --frames holds no keys, as for any script.
+                if (options.live && (!live.error().empty() || (live.ended() && !options.framesGiven))) {
+                    return false;
+                }
                 recorder.add(keys);
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
                 return keep(frame, run.window(), line);
             });
+            // A frame the live script did not reach was not played.
+            if (options.live && played > run.framesRun()) played = run.framesRun();
+            if (!live.error().empty()) {
+                std::fprintf(stderr, "%s: %s (see %s --help)\n", PROGRAM, live.error().c_str(), PROGRAM);
+                status = BAD_COMMAND_LINE_STATUS;
+            }
         }
         // A picture asked for and never made is a failure, not a quiet omission.
         for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {
