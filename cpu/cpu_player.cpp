@@ -42,7 +42,12 @@ PlayerKeys CpuPlayer::decide(const World& world) {
     const std::int64_t seenFrame = frames_ >= tuning_.reactionFrames ? frames_ - tuning_.reactionFrames : 0;
     const Perception& seen = history_[static_cast<std::size_t>(seenFrame % static_cast<std::int64_t>(n))];
     ++frames_;
-    return decideOn(now, seen);
+    if (!tuning_.reckons || frames_ <= tuning_.reactionFrames) return decideOn(now, seen);
+    // A ship seen late is where its course has taken it since, as far as the eye can tell.
+    reckoned_ = seen;
+    reckoned_.foe.pos = seen.foe.pos + seen.foe.vel * coastTravel(tuning_.reactionFrames);
+    reckoned_.foe.vel = seen.foe.vel * coastShare(tuning_.reactionFrames);
+    return decideOn(now, reckoned_);
 }
 
 Thrust CpuPlayer::steerClear(const ShipView& ship, Thrust preferred, const Perception& seen) {

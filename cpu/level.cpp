@@ -1,5 +1,6 @@
 #include "cpu/level.h"
 
+
 #include "cpu/ship_model.h"
 
 namespace cpu {
@@ -15,19 +16,22 @@ LevelTuning easyTuning() {
     t.aimError = 0.3;
     t.aimErrorFrames = 40;
     t.leads = true;
+    t.reckons = true;
     t.tracksAim = false;
     t.everyImage = false;
     t.checksHit = false;
     t.aimTolerance = 1.0;
-    t.maxFlight = 60;
+    t.maxFlight = 45;
     t.minImpact = 0;
     t.minShotGap = 60;
-    t.fireChance = 0.1;
+    t.fireChance = 0.05;
     t.energyReserve = 0;
     t.keepsKillShots = false;
-    t.avoids = false;
-    t.rangeNear = 80;
-    t.rangeFar = 200;
+    t.avoids = true;
+    t.avoidHorizon = 15;
+    t.avoidMargin = 8;
+    t.rangeNear = 60;
+    t.rangeFar = 160;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
     t.hands = HandPace{5, 10, 3, 10};
@@ -59,8 +63,8 @@ LevelTuning normalTuning() {
     t.rangeFar = 180;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
-    t.hands = HandPace{5, 12, 3, 10};
-    t.turnBand = 0.015;
+    t.hands = HandPace{5, 18, 3, 16};
+    t.turnBand = 0.025;
     return t;
 }
 

@@ -23,6 +23,7 @@ struct LevelTuning {
     double aimError;        ///< largest aim error, radians
     int aimErrorFrames;     ///< frames one aim error is kept before a new one is drawn
     bool leads;             ///< aims where the target will be rather than where it is
+    bool reckons = false;   ///< moves the other ship it saw late on by the velocity it saw
     bool tracksAim;         ///< turns with a target that crosses, not only towards it
     bool everyImage;        ///< also shoots across the edges when that is shorter
     bool checksHit;         ///< fires only when its real heading's shot will hit
