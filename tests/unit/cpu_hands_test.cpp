@@ -90,10 +90,10 @@ TEST(CpuHands, FireIsPressedForItsRunOfFramesAndRestsBeforeTheNext) {
 TEST(CpuHands, EveryLevelHoldsItsKeysInRunsThroughABusyFight) {
     // The other ship circles and weaves about the computer's: aim, range and shots change
     // all the time, as in a match.
-    seedGameRand(7942);
     World world;
-    auto* me = new Ship(1, 320, 240, 0);
-    auto* foe = new Ship(2, 450, 240, 0);
+    world.random.seed(7942);
+    auto* me = new Ship(world, 1, 320, 240, 0);
+    auto* foe = new Ship(world, 2, 450, 240, 0);
     world.addObject(me);
     world.addObject(foe);
     constexpr int FRAMES = 2100;

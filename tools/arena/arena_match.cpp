@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<InputSource> pilot1 = makePilot(o.pilot1, theWorld, 1, o.seed, error);
+    std::unique_ptr<InputSource> pilot1 = makePilot(o.pilot1, run.session().match.world, 1, o.seed, error);
     if (!pilot1) return usageError(error);
-    std::unique_ptr<InputSource> pilot2 = makePilot(o.pilot2, theWorld, 2, o.seed, error);
+    std::unique_ptr<InputSource> pilot2 = makePilot(o.pilot2, run.session().match.world, 2, o.seed, error);
     if (!pilot2) return usageError(error);
     KeyRecorder recorder;
     if (!o.record.empty()) {
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         }
         run.playFrame(keys);
         bodies.clear();
-        for (const ObjectRef& object : theWorld.objects) bodies.push_back(object.get());
+        for (const ObjectRef& object : run.session().match.world.objects) bodies.push_back(object.get());
         for (int i = 0; i < 2; ++i) {
             const auto ship = ships[i]->lock();
             if (!ship || ship->hp >= hpBefore[i]) continue;
