@@ -1,5 +1,7 @@
 #include "shell/key_script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -9,6 +11,8 @@
 #include <limits>
 #include <sstream>
 
+#include "shell/command_line.h"
+#include "match/round_rules.h"
 #include "shell/text_excerpt.h"
 
 namespace {
@@ -18,18 +22,39 @@ const char* const KEY_NAMES[GAME_KEY_COUNT] = {
     "W", "S", "A", "D", "H", "UP", "DOWN", "LEFT", "RIGHT", "SPACE", "BACKSPACE", "ESC",
 };
 
+enum class CountRead { Count, NotACount, TooLarge };
+
 // A count is plain decimal digits; signs, points and exponents are not frame counts.
-bool parseCount(const std::string& word, std::int64_t& count) {
-    if (word.empty()) return false;
+CountRead parseCount(const std::string& word, std::int64_t& count) {
+    if (word.empty()) return CountRead::NotACount;
     std::int64_t value = 0;
+    bool tooLarge = false;
     for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        if (value > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) return false;
+        if (c < '0' || c > '9') return CountRead::NotACount;
+        if (tooLarge || value > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) {
+            tooLarge = true;  // still read on: "99...9x" is not a count at all
+            continue;
+        }
         value = value * 10 + (c - '0');
     }
-    if (value <= 0) return false;
+    if (tooLarge) return CountRead::TooLarge;
+    if (value <= 0) return CountRead::NotACount;
     count = value;
-    return true;
+    return CountRead::Count;
+}
+
+constexpr const char ROUNDS_HEADER[] = "rounds:";
+
+// The rounds of a comment that is a header line ("# rounds: N"): 0 when the comment is
+// something else, -1 when it is the header with a number out of range.
+int headerRounds(const std::string& comment) {
+    std::istringstream words(comment);
+    std::string word, number, rest;
+    if (!(words >> word) || word != ROUNDS_HEADER) return 0;
+    if (!(words >> number) || (words >> rest)) return -1;
+    std::int64_t rounds = 0;
+    if (parseCount(number, rounds) != CountRead::Count || rounds > MAX_ROUNDS) return -1;
+    return static_cast<int>(rounds);
 }
 
 enum class LineRead { Line, End, TooLong };
@@ -59,6 +84,8 @@ LineRead readLine(std::istream& in, std::string& line, bool& afterCr) {
 
 }  // namespace
 
+std::string roundsHeaderLine(int rounds) { return "# " + std::string(ROUNDS_HEADER) + " " + std::to_string(rounds) + "\n"; }
+
 const char* scriptKeyName(GameKey key) { return KEY_NAMES[static_cast<int>(key)]; }
 
 bool scriptKey(const std::string& name, GameKey& key) {
@@ -84,12 +111,27 @@ KeyScriptReader::Result KeyScriptReader::next(std::int64_t& count, FrameInput& k
             return Result::Error;
         }
         const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        if (hash != std::string::npos) {
+            // Only a line that is all comment, before the first frame, is a header.
+            const bool header = total_ == 0 && line.find_first_not_of(" \t") == hash;
+            const int rounds = header ? headerRounds(line.substr(hash + 1)) : 0;
+            if (rounds < 0) {
+                error = where + "the rounds of a match are a whole number from 1 to 99";
+                return Result::Error;
+            }
+            if (rounds > 0) rounds_ = rounds;
+            line.erase(hash);
+        }
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;  // blank or only a comment
 
-        if (!parseCount(word, count)) {
+        const CountRead counted = parseCount(word, count);
+        if (counted == CountRead::TooLarge) {
+            error = where + "count too large";
+            return Result::Error;
+        }
+        if (counted == CountRead::NotACount) {
             error = where + "count " + quoted(word) + " is not a positive whole number";
             return Result::Error;
         }
@@ -114,11 +156,13 @@ KeyScriptReader::Result KeyScriptReader::next(std::int64_t& count, FrameInput& k
 bool KeyScript::parse(std::istream& in, std::string& error, const std::string& name) {
     spans_.clear();
     total_ = 0;
+    rounds_ = 0;
     auto fail = [&](const std::string& text) {
         error = text;
         spans_.clear();
         spans_.shrink_to_fit();
         total_ = 0;
+        rounds_ = 0;
         return false;
     };
     KeyScriptReader reader(in);
@@ -137,7 +181,11 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
             spans_.push_back(span);
         }
     }
-    if (in.bad()) return fail("cannot read script " + quoted(name, PATH_EXCERPT_LENGTH));
+    rounds_ = reader.rounds();
+    if (in.bad()) {
+        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+        return fail("cannot read script " + quoted(name, PATH_EXCERPT_LENGTH) + reason);
+    }
     return true;
 }
 
@@ -148,21 +196,40 @@ FrameInput KeyScript::inputOf(std::int64_t frame) const {
     return span->keys;
 }
 
-bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message) {
+bool loadKeyScript(const char* program, const char* option, const std::string& path, KeyScript& script,
+                   std::string& message) {
+    const std::string lead = std::string(program) + ": " + (option ? std::string(option) + ": " : std::string());
     const std::string help = std::string(" (see ") + program + " --help)";
+    // Named as the option's value where there is one, else as the script it is.
+    const std::string cannotRead =
+        std::string("cannot read ") + (option ? "" : "script ") + quoted(path, PATH_EXCERPT_LENGTH) + ": ";
     std::string error;
     bool read = false;
     if (path == "-") {
         read = script.parse(std::cin, error, "-");
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            message = std::string(program) + ": cannot read script " + quoted(path, PATH_EXCERPT_LENGTH) + ": " +
-                      std::strerror(errno) + help;
+        struct stat info {};
+        errno = 0;
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) errno = EISDIR;
+        std::ifstream file;
+        if (errno == 0) file.open(path, std::ios::binary);
+        if (errno != 0 || !file) {
+            message = lead + cannotRead + std::strerror(errno != 0 ? errno : EIO) + help;
             return false;
         }
         read = script.parse(file, error, path);
     }
-    if (!read) message = std::string(program) + ": " + error + help;
+    if (!read) message = lead + error + help;
     return read;
+}
+
+bool matchRounds(const char* program, int optionRounds, const KeyScript* script, int& rounds, std::string& message) {
+    const int scripted = script ? script->rounds() : 0;
+    if (optionRounds > 0 && scripted > 0 && optionRounds != scripted) {
+        message = optionError(program, "--rounds", std::to_string(optionRounds) + " differs from the script's rounds, " +
+                                                       std::to_string(scripted));
+        return false;
+    }
+    rounds = optionRounds > 0 ? optionRounds : scripted;
+    return true;
 }

@@ -37,24 +37,36 @@ public:
 
     /// Frames of the lines read so far.
     std::int64_t frames() const { return total_; }
+    /// The rounds of a "# rounds: N" header read so far; 0 for none.
+    int rounds() const { return rounds_; }
 
 private:
     std::istream& in_;
     long number_ = 0;
     std::int64_t total_ = 0;
+    int rounds_ = 0;
     bool afterCr_ = false;  // an LF right after a CR ends no line of its own
 };
+
+/// The comment that says a script is a match of rounds, "# rounds: N", as a recording
+/// writes it before its first frame; newline included.
+std::string roundsHeaderLine(int rounds);
 
 class KeyScript {
 public:
     /// Reads a whole script. A line ends at LF, CR or CR LF. On a bad line (or one
     /// longer than MAX_SCRIPT_LINE, where reading stops) returns false with error set to
-    /// "script line N: ...", quoting at most a short printable excerpt; the script is then
+    /// "script line N: ..." ("count too large" for a count beyond any frame number),
+    /// quoting at most a short printable excerpt; the script is then
     /// empty. name is the script's name in the message for a stream that cannot be read.
     bool parse(std::istream& in, std::string& error, const std::string& name = "-");
 
     /// Frames the script covers.
     std::int64_t frames() const { return total_; }
+
+    /// The rounds of its header line ("# rounds: N" before the first frame line, N from
+    /// 1 to 99); 0 for a script without one.
+    int rounds() const { return rounds_; }
 
     /// Keys held in frame f (from 1); none past the end of the script.
     FrameInput inputOf(std::int64_t frame) const;
@@ -66,12 +78,21 @@ private:
     };
     std::vector<Span> spans_;
     std::int64_t total_ = 0;
+    int rounds_ = 0;
 };
 
-/// Reads the script at path ("-": standard input) for program: false with message set
-/// to one line, "PROGRAM: script line N: ... (see PROGRAM --help)" or "PROGRAM: cannot
-/// read script 'PATH': REASON (see PROGRAM --help)".
-bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message);
+/// Reads the script at path ("-": standard input) for program, given with option (or
+/// nullptr for a script given as it stands): false with message set to one line,
+/// "PROGRAM: OPTION: script line N: ... (see PROGRAM --help)" or "PROGRAM: OPTION: cannot
+/// read 'PATH': REASON (see PROGRAM --help)"; without an option, "PROGRAM: script line
+/// N: ..." and "PROGRAM: cannot read script 'PATH': REASON".
+bool loadKeyScript(const char* program, const char* option, const std::string& path, KeyScript& script,
+                   std::string& message);
+
+/// The rounds a match plays to, from --rounds (0 when not given) and the script it
+/// plays (nullptr for none): the option's, else the script's header's. False with
+/// message set to one line naming --rounds for program when both are given and differ.
+bool matchRounds(const char* program, int optionRounds, const KeyScript* script, int& rounds, std::string& message);
 
 /// A script as a source of the frames' keys; frames past its end hold none.
 class ScriptInput : public InputSource {

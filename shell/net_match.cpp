@@ -8,6 +8,7 @@
 #include "shell/keyboard_input.h"
 #include "match/match_rollback.h"
 #include "shell/net_setup.h"
+#include "shell/player_message.h"
 #include "shell/stop_signals.h"
 
 namespace {
@@ -33,6 +34,7 @@ public:
             runFrameUnseen(match(), input);
         else
             ::runFrame(session_, input, output_);
+        noteRun(run.frame);
     }
 
     void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
@@ -57,8 +59,7 @@ void showText(const FrameOutput& output, const std::string& text) {
 }
 
 int failed(const std::string& message) {
-    std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
-    allegro_message("%s\n", message.c_str());
+    tellPlayer(message);
     return 1;
 }
 
@@ -71,7 +72,7 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     net::MatchTerms terms;
     if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed(error);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
@@ -91,7 +92,11 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
 
     const net::SessionEnd& end = net.end();
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
+    if (played && match.rounds > 0) std::fprintf(stderr, "%s\n", resultLine(game.settledRounds()).c_str());
     if (end.status != 0) return failed(end.message);
-    if (!end.message.empty()) std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    // A match won ends on both machines by itself: neither player ended it.
+    if (!end.message.empty() && !matchOver(game.settledRounds())) {
+        std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    }
     return 0;
 }

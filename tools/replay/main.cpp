@@ -80,8 +80,9 @@ std::vector<NamedPath> readFiles(const ReplayOptions& options) {
 }
 
 // What is refused before anything is loaded or written: a picture this build cannot
-// save, an output over an input, a bad script. Empty when all is well.
-std::string refusal(const ReplayOptions& options, KeyScript& script) {
+// save, an output over an input, a bad script, rounds other than the script's. Empty
+// when all is well; rounds is then what the match plays to (0: no rounds).
+std::string refusal(const ReplayOptions& options, KeyScript& script, int& rounds) {
     std::string message;
 #ifndef VORLANTH_HAVE_PNG
     for (const auto& snapshot : options.snapshots) {
@@ -92,9 +93,19 @@ std::string refusal(const ReplayOptions& options, KeyScript& script) {
     }
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
-    if (!message.empty() || options.live) return message;
-    loadKeyScript(PROGRAM, options.script, script, message);
-    return message;
+    if (!message.empty()) return message;
+    // A live script is read only as the frames come: its header is not seen beforehand.
+    if (!options.live && !loadKeyScript(PROGRAM, nullptr, options.script, script, message)) return message;
+    if (!matchRounds(PROGRAM, options.match.rounds, options.live ? nullptr : &script, rounds, message)) return message;
+    // Nothing is made yet: the outputs are opened once the run has started.
+    for (const NamedPath& output : writtenFiles(options)) {
+        const std::string why = cannotWrite(output.path);
+        const char* what = output.what == "--record" ? "the recording " : "";
+        if (!why.empty()) {
+            return optionError(PROGRAM, output.what, "cannot write " + (what + named(output.path)) + ": " + why);
+        }
+    }
+    return "";
 }
 
 // The trace's stream: standard output, a file, or none with --quiet. False with message
@@ -114,37 +125,48 @@ bool openTrace(const ReplayOptions& options, std::FILE*& trace, std::string& mes
 
 int runReplay(const ReplayOptions& options) {
     KeyScript script;
-    std::string message = refusal(options, script);
-    KeyRecorder recorder;
-    if (message.empty() && !options.match.record.empty()) {
-        const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
-        if (!recorder.open(options.match.record, comment, message)) message = optionError(PROGRAM, "--record", message);
-    }
-    // A live script is read as the frames come; only its stream is opened here.
-    std::ifstream liveFile;
-    if (message.empty() && options.live && options.script != "-") {
-        liveFile.open(options.script, std::ios::binary);
-        if (!liveFile) {
-            message = std::string(PROGRAM) + ": cannot read script " + named(options.script) + ": " +
-                      std::strerror(errno) + " (see " + PROGRAM + " --help)";
-        }
-    }
-    std::FILE* trace = nullptr;
-    if (message.empty()) openTrace(options, trace, message);
+    int rounds = 0;
+    std::string message = refusal(options, script, rounds);
     if (!message.empty()) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
     const std::int64_t lastFrame =
         options.framesGiven ? options.frames : options.live ? MAX_FRAME_NUMBER : script.frames();
+    std::ifstream liveFile;
+    if (options.live && options.script != "-") {
+        liveFile.open(options.script, std::ios::binary);
+        if (!liveFile) {
+            std::fprintf(stderr, "%s: cannot read script %s: %s (see %s --help)\n", PROGRAM, named(options.script).c_str(),
+                         std::strerror(errno), PROGRAM);
+            return BAD_COMMAND_LINE_STATUS;
+        }
+    }
 
+    KeyRecorder recorder;
+    std::FILE* trace = nullptr;
     int status = 0;
+    std::int64_t played = 0;
     {
         ReplayRun run;
-        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale) != 0) {
+        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale, rounds) !=
+            0) {
             std::fputs(message.c_str(), stderr);
-            if (trace && trace != stdout) std::fclose(trace);
             return 1;
+        }
+        // The outputs, only now that the run can start.
+        message.clear();
+        if (!options.match.record.empty()) {
+            const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
+            if (!recorder.open(options.match.record, comment, message, rounds)) {
+                message = optionError(PROGRAM, "--record", message);
+            }
+        }
+        if (message.empty()) openTrace(options, trace, message);
+        if (!message.empty()) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            if (trace && trace != stdout) std::fclose(trace);
+            return BAD_COMMAND_LINE_STATUS;
         }
 
         LiveScriptInput live(options.script == "-" ? std::cin : liveFile);
@@ -175,7 +197,6 @@ int runReplay(const ReplayOptions& options) {
             if (trace && options.live) std::fflush(trace);
             return true;
         };
-        std::int64_t played = 0;
         if (networkMatch(options.match)) {
             const NetReplayPlan plan{lastFrame, trace != nullptr, wants,
                                      [&](std::int64_t frame, const FrameInput& keys, const std::string& line,
@@ -183,7 +204,10 @@ int runReplay(const ReplayOptions& options) {
                                          recorder.add(keys);
                                          keep(frame, picture, line);
                                      }};
-            const int ended = playNetworkReplay(options, input, run, plan, played);
+            // The rounds of the script's header count as if given.
+            ReplayOptions withRounds = options;
+            withRounds.match.rounds = rounds;
+            const int ended = playNetworkReplay(withRounds, input, run, plan, played);
             if (ended != 0) status = ended;
         } else {
             std::string line;
@@ -197,7 +221,7 @@ int runReplay(const ReplayOptions& options) {
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
-                return keep(frame, run.window(), line);
+                return keep(frame, run.window(), line) && !matchOver(run.session().match.rounds);
             });
             // A frame the live script did not reach was not played.
             if (options.live && played > run.framesRun()) played = run.framesRun();
@@ -205,6 +229,7 @@ int runReplay(const ReplayOptions& options) {
                 std::fprintf(stderr, "%s: %s (see %s --help)\n", PROGRAM, live.error().c_str(), PROGRAM);
                 status = BAD_COMMAND_LINE_STATUS;
             }
+            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().match.rounds).c_str());
         }
         // A picture asked for and never made is a failure, not a quiet omission.
         for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {
@@ -212,6 +237,15 @@ int runReplay(const ReplayOptions& options) {
                          static_cast<long long>(played), static_cast<long long>(it->first),
                          named(it->second).c_str());
             status = 1;
+        }
+    }
+    // A run that failed before its first frame (the network) leaves no output behind.
+    if (status != 0 && played == 0) {
+        recorder.discard();
+        if (trace && trace != stdout) {
+            std::fclose(trace);
+            std::remove(options.trace.c_str());
+            trace = nullptr;
         }
     }
     if (trace) {
