@@ -25,14 +25,15 @@
 #include <vector>
 
 #include "bench/scene.h"
+#include "bench/trig_cost.h"
 #include "cpu/cpu_player.h"
 #include "entities/picture_size.h"
-#include "present/renderer.h"
-#include "shell/frame.h"
-#include "shell/globals.h"
 #include "match/match_rollback.h"
 #include "match/match_rounds.h"
 #include "match/match_state.h"
+#include "present/renderer.h"
+#include "shell/frame.h"
+#include "shell/globals.h"
 #include "world/world.h"
 
 namespace {
@@ -425,6 +426,7 @@ int main(int argc, char** argv) {
     }
 
     benchmark::RegisterBenchmark("floor", floorBenchmark)->Unit(benchmark::kMicrosecond);
+    registerTrigBenchmarks();
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         Scene* scene = scenes[i].get();
         const benchmark::IterationCount frames = static_cast<benchmark::IterationCount>(SCENES[i].windows) *

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "match/match_rollback.h"
 #include "present/picture_surface.h"
 #include "shell/keyboard_input.h"
-#include "match/match_rollback.h"
 #include "shell/net_setup.h"
 #include "shell/player_message.h"
 #include "shell/stop_signals.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "headless_game.h"
+#include "match/match_rollback.h"
 #include "net/player_bits.h"
 #include "entities/ship.h"
 #include "net/rollback.h"
-#include "match/match_rollback.h"
 #include "shell/net_setup.h"
 #include "shell/shown_match.h"
 
