@@ -13,7 +13,7 @@
 #include "match/match_rollback.h"
 #include "match/match_setup.h"
 #include "net/player_bits.h"
-#include "net/session.h"
+#include "net/net_session.h"
 
 namespace {
 
