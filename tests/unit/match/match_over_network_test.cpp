@@ -12,8 +12,8 @@
 #include "headless_library.h"
 #include "match/match_rollback.h"
 #include "match/match_setup.h"
-#include "net/player_bits.h"
 #include "net/net_session.h"
+#include "net/player_bits.h"
 
 namespace {
 
