@@ -48,7 +48,8 @@ struct SessionEnd {
         NotOurGame,   ///< the other side does not speak this protocol
         CannotReach,  ///< the joiner found no host
         Closed,       ///< the other side closed the connection in the middle of the match
-        Lost,         ///< nothing heard from the other side for LOST_AFTER_US
+        Lost,         ///< nothing heard from the other side, or no keys of a new frame, for LOST_AFTER_US
+        Handshake,    ///< the handshake did not complete within HANDSHAKE_ALLOWED_US
         Apart,        ///< the two games' checksums of one frame differ
     };
     Why why = Why::None;
@@ -84,6 +85,15 @@ public:
     void endAfter(std::int64_t frame);
     /// Escape while waiting or in the handshake gives up (status 0); in the match it is a quit.
     void cancel();
+    /// Ends the match at once (status 0) without waiting for the other side to settle
+    /// its last frames: for a side that quits while the match waits for the other.
+    void abandon();
+    /// Microseconds the match has been waiting for the other side (its keys, or its
+    /// acknowledgement of the last ones); 0 while it runs, and outside the match.
+    std::int64_t waitingUs(std::int64_t nowUs) const;
+    /// Something worth saying that ends nothing ("a connection did not complete the
+    /// handshake"), once; false when there is none.
+    bool takeNotice(std::string& notice);
     /// Once the session has ended: lets the connection go, first waiting a little for the
     /// other side to have our last word (a Bye, a Refuse), unless it stopped answering.
     /// Apart from the end itself, so that the goodbye is not counted as part of the match.
@@ -103,13 +113,16 @@ private:
     void received(const Message& message, std::int64_t nowUs);
     void handshake(const Message& message, std::int64_t nowUs);
     void playing(const Message& message, std::int64_t nowUs);
-    bool acceptInput(const InputMessage& m, std::int64_t nowUs);
+    bool acceptInput(const InputMessage& m);
     void frameTick(std::int64_t nowUs);
     void sendInputs(std::int64_t nowUs);
     void checksumFinal(std::int64_t frame, std::uint64_t value);
     void checkFinished();
     void waitAgain();
     void finish(SessionEnd::Why why, int status, const std::string& message, std::int64_t frame = 0);
+    void checkAlive(std::int64_t nowUs);
+    void heard();
+    void progressed();
     void send(const Message& message, Delivery how);
     void refuse() { ++refused_; }
     std::string cannotReach() const {
@@ -129,17 +142,23 @@ private:
     Phase phase_ = Phase::Waiting;
     SessionEnd end_;
     std::int64_t startedUs_ = -1;     // when this phase began
-    std::int64_t lastHeardUs_ = 0;    // the last message accepted from the other side
+    std::int64_t lastHeardUs_ = 0;    // when a datagram of the other side was last heard
+    std::int64_t lastProgressUs_ = 0; // when the other side's keys or acknowledgements last moved on
+    std::int64_t heardAtUs_ = 0;      // the time given to what this update takes from the link
+    std::int64_t waitingSinceUs_ = -1;  // when the match began to wait for the other side
+    std::string notice_;
     std::int64_t nextSendUs_ = 0;     // when keys go out again if no frame has run
     std::int64_t nextPingUs_ = 0;
     std::int64_t peerAck_ = 0;        // the last frame of our keys the other side has
     bool heardInput_ = false;         // an input message of the other side was accepted
+    Bytes lastWord_;                  // the Bye, said again while the connection closes
     bool peerLeft_ = false;           // the other side said Bye and is gone
     bool sent_ = false;               // something was queued since the last flush
     bool dropLink_ = false;           // the end needs no goodbye: the other side is silent
     bool left_ = false;               // leave() has let the connection go
     std::int64_t refused_ = 0;
     std::int64_t lastUs_ = 0;         // the time of the last update
+    bool updated_ = false;            // update() has run
 };
 
 }  // namespace net

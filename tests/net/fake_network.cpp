@@ -17,7 +17,7 @@ bool Endpoint::poll(net::LinkEvent& event) {
     return true;
 }
 
-void Endpoint::close() {
+void Endpoint::close(const net::Bytes&) {
     if (closed_) return;
     closed_ = true;
     network_->post(side_, net::LinkEvent{net::LinkEvent::Kind::Closed, {}}, true);

@@ -30,9 +30,9 @@ public:
     void flush() override {}
     bool poll(net::LinkEvent& event) override;
     void wait(std::int64_t) override {}
-    void close() override;
+    void close(const net::Bytes& lastWord) override;
     /// Like close(), but a later Connected opens this end again: the host waiting anew.
-    void drop() override { close(); }
+    void drop() override { close({}); }
 
     /// Messages this end has sent, as sent.
     std::vector<net::Bytes> sent;

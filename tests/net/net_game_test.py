@@ -13,7 +13,7 @@ relay     the same through the relay (50-150 ms, a tenth lost): 700 frames withi
 escape    Escape in the joiner's script ends both with status 0 after that frame
 kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
 refused   different data files: both exit 1 naming them; no host there: the joiner
-          exits 1 naming where it looked
+          exits 1 naming where it looked, after the 10 s a lossy link's connection may need
 fuzz      over 100,000 bad datagrams at the host, while it waits and in a match
           played through the fuzzer: the match is still right
 
@@ -295,10 +295,11 @@ def case_refused(case):
     nobody = free_port()
     lonely = case.join(nobody, case.script("lonely", frames), name="lonely")
     started = time.monotonic()
-    status = lonely.wait(10)
+    status = lonely.wait(15)
     expect(status == 1, "the joiner with no host exited %d" % status)
     expect("cannot reach the other game at 127.0.0.1:%d" % nobody in lonely.stderr(), lonely.stderr())
-    expect(lonely.ended - started <= 6.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
+    # The time ENet's resends of a lost request need, and a little more.
+    expect(lonely.ended - started <= 11.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
 
 
 def case_fuzz(case):

@@ -26,6 +26,7 @@ std::unique_ptr<net::EnetLink> openHost(int timeoutMs = 5000) {
     c.bindAddress = "127.0.0.1";
     c.port = 0;
     c.timeoutMs = timeoutMs;
+    c.peerTimeoutMs = timeoutMs;
     std::string error;
     auto link = net::EnetLink::open(c, error);
     EXPECT_TRUE(link) << error;
@@ -39,6 +40,7 @@ std::unique_ptr<net::EnetLink> openJoiner(int port, int timeoutMs = 5000) {
     c.hostName = "127.0.0.1";
     c.port = port;
     c.timeoutMs = timeoutMs;
+    c.peerTimeoutMs = timeoutMs;
     std::string error;
     auto link = net::EnetLink::open(c, error);
     EXPECT_TRUE(link) << error;
@@ -140,7 +142,7 @@ TEST(Transport, HostAndJoinerExchangeReliableAndUnsequencedMessages) {
     // other machine would.
     join->send({7}, net::Delivery::Reliable);
     bool closed = false;
-    std::thread closing([&] { join->close(); });
+    std::thread closing([&] { join->close({}); });
     const bool heard = serviceUntil({host.get()}, 3000, [&] { return closed; }, [&](std::size_t, const net::LinkEvent& e) {
         if (e.kind == Kind::Received) atHost.push_back(e.bytes);
         if (e.kind == Kind::Closed) closed = true;
@@ -161,8 +163,9 @@ TEST(Transport, OnceTwoPlayNoThirdMachineGetsThrough) {
         if (e.kind == Kind::Connected) ++(i == 0 ? hostConnected : i == 1 ? joinConnected : thirdConnected);
         if (i == 0 && e.kind == Kind::Received) atHost.push_back(e.bytes);
     };
-    // The first two connect; the third's request meets a host with no room.
+    // The first two connect and play; the third's request is not even read.
     ASSERT_TRUE(serviceUntil({host.get(), join.get()}, 3000, [&] { return hostConnected && joinConnected; }, collect));
+    host->settle();
     serviceUntil({host.get(), join.get(), third.get()}, 1500, [] { return false; }, collect);
     EXPECT_EQ(hostConnected, 1);
     EXPECT_EQ(thirdConnected, 0);

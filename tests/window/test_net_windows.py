@@ -46,7 +46,7 @@ def given_up_and_unreachable(args):
 
         nobody = free_port()
         s.start_game(env_extra=env, args=["--join", "127.0.0.1:%d" % nobody])
-        status = s.wait_exit(10)
+        status = s.wait_exit(15)
         said = "cannot reach the other game at 127.0.0.1:%d" % nobody
         h.check(status == 1, "the joiner with no host ended with status %d" % status)
         h.check(said in s.stderr_text(), "stderr: %r" % s.stderr_text())
