@@ -116,11 +116,19 @@ void NetSession::update(std::int64_t nowUs) {
 }
 
 void NetSession::checkAlive(std::int64_t nowUs) {
-    if (peerLeft_ || (nowUs - lastHeardUs_ < LOST_AFTER_US && nowUs - lastProgressUs_ < LOST_AFTER_US)) return;
+    if (peerLeft_) return;
+    // Until its first keys the other side may still wait for our greeting, which the
+    // library may have to send again: it is given as long as a handshake.
+    const std::int64_t allowed = heardInput_ ? LOST_AFTER_US : HANDSHAKE_ALLOWED_US;
+    if (nowUs - lastHeardUs_ < LOST_AFTER_US && nowUs - lastProgressUs_ < allowed) return;
     // A side that went silent stopped its moves a moment before its last ping: it is
     // named for the silence, and only one still heard for the moves it no longer sends.
     if (nowUs - lastHeardUs_ >= LOST_AFTER_US - SILENT_TOO_US)
         finish(SessionEnd::Why::Lost, 1, "lost the other game: nothing heard from it for 5 seconds");
+    else if (!heardInput_)
+        finish(SessionEnd::Why::Lost, 1,
+               "lost the other game: it did not begin the match within " +
+                   std::to_string(HANDSHAKE_ALLOWED_US / 1000000) + " seconds");
     else
         finish(SessionEnd::Why::Lost, 1, "lost the other game: it stopped sending its moves for 5 seconds");
 }
