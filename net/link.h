@@ -47,6 +47,10 @@ public:
     virtual void drop() = 0;
     /// The host plays with its current peer: every other connection is refused from now on.
     virtual void settle() {}
+    /// Whether the joiner has heard any datagram of the host since it last asked, the
+    /// library's own (acknowledgements, resends) included: on connecting, the host may
+    /// still be completing the library's handshake before it can say anything.
+    virtual bool heardAnything() { return false; }
 };
 
 }  // namespace net

@@ -72,6 +72,7 @@ void NetSession::update(std::int64_t nowUs) {
     if (startedUs_ < 0) startedUs_ = nowUs;
     LinkEvent event;
     while (phase_ != Phase::Ended && link_.poll(event)) take(event, nowUs);
+    if (link_.heardAnything() && (phase_ == Phase::Handshake || phase_ == Phase::Playing)) heard();
 
     const bool host = config_.terms.player == 1;
     if (phase_ == Phase::Waiting && !host && nowUs - startedUs_ >= HANDSHAKE_ALLOWED_US)

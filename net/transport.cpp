@@ -231,23 +231,40 @@ void EnetLink::forget(ENetPeer* peer) {
 
 void EnetLink::tend() {
     const std::uint32_t now = static_cast<std::uint32_t>(nowMs()) | 1u;  // never 0, which means none
+    std::size_t used = 0, oldest = host_->peerCount;
     for (std::size_t i = 0; i < host_->peerCount; ++i) {
         ENetPeer& peer = host_->peers[i];
         if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
             pendingSince_[i] = 0;
             continue;
         }
+        ++used;
         capResends(&peer);
         if (!config_.host || !pending(peer)) {
             pendingSince_[i] = 0;
-        } else if (pendingSince_[i] == 0) {
-            pendingSince_[i] = now;
-        } else if (now - pendingSince_[i] >= static_cast<std::uint32_t>(PENDING_LIMIT_MS)) {
+            continue;
+        }
+        if (pendingSince_[i] == 0) pendingSince_[i] = now;
+        if (now - pendingSince_[i] >= static_cast<std::uint32_t>(PENDING_LIMIT_MS)) {
             // A request whose sender never completed ENet's own handshake: its slot is freed.
             enet_peer_reset(&peer);
             pendingSince_[i] = 0;
+            --used;
+        } else if (oldest == host_->peerCount || now - pendingSince_[i] > now - pendingSince_[oldest]) {
+            oldest = i;
         }
     }
+    if (config_.host && used + 1 >= host_->peerCount && oldest < host_->peerCount) {
+        enet_peer_reset(&host_->peers[oldest]);
+        pendingSince_[oldest] = 0;
+    }
+}
+
+bool EnetLink::heardAnything() {
+    if (config_.host || !peer_) return false;
+    const bool heard = host_->totalReceivedPackets != packetsSeen_;
+    packetsSeen_ = host_->totalReceivedPackets;
+    return heard;
 }
 
 bool EnetLink::service(int waitMs) {

@@ -3,8 +3,9 @@
 // games play, a third machine can neither connect nor get a datagram through (ENet
 // matches every datagram to the peer by its address and id). Until then a few
 // connections may be pending at once, so that one request that never completes keeps
-// no real joiner out: a request that ENet has not completed after a few seconds is
-// dropped, and games that connected while another is in the handshake wait their turn.
+// no real joiner out: a request that ENet has not completed in the time a handshake may
+// take is dropped, the oldest at once when they fill the host, and games that connected
+// while another is in the handshake wait their turn.
 // Reliable messages go on channel 0, the keys sent again every frame unsequenced on
 // channel 1, so a late datagram never holds up a newer one. Every datagram carries
 // ENet's CRC-32, and ENet refuses packets larger than any message.
@@ -44,8 +45,10 @@ constexpr int RESEND_CAP_MS = 1000;
 /// Connections the host holds at once before one plays: pending ones included.
 constexpr int HOST_CONNECTIONS = 6;
 
-/// A connection request the host's ENet has not completed after this long is dropped, in milliseconds.
-constexpr int PENDING_LIMIT_MS = 3000;
+/// A connection request the host's ENet has not completed after this long is dropped, in
+/// milliseconds: as long as a handshake may take. Sooner, when only one connection is
+/// left free: then the oldest request goes, so that there is always room for one more.
+constexpr int PENDING_LIMIT_MS = 10000;
 
 /// Splits --join's HOST[:PORT]. False with error set when the host is empty or the port
 /// is not a number 1 ... 65535.
@@ -70,6 +73,7 @@ public:
     void close(const Bytes& lastWord) override;
     void drop() override;
     void settle() override;
+    bool heardAnything() override;
 
 private:
     struct Waiting {
@@ -95,6 +99,7 @@ private:
     std::deque<Waiting> waiting_;           // the host: games connected while peer_ is in the handshake
     std::vector<std::uint32_t> pendingSince_;  // per ENet peer slot: when its request came, 0 if none
     std::int64_t lastReceivedMs_ = 0;       // when a datagram of peer_ was last delivered
+    std::uint32_t packetsSeen_ = 0;         // the joiner: datagrams its socket had taken when last asked
 };
 
 }  // namespace net

@@ -27,6 +27,8 @@ public:
         frozen_ = lastKeysSent;
     }
 
+    bool turned() const { return on_; }
+
     void send(const net::Bytes& message, net::Delivery how) override {
         net::Message m;
         if (!on_ || !net::decode(message, m)) {

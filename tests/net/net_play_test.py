@@ -12,6 +12,12 @@ refused   different data files or versions: both exit 1 naming the difference
 escape    Escape on one side ends both with status 0 after the same frame
 apart     one side goes its own way: both exit 1 naming the frame
 fuzz      over 100,000 bad datagrams at a host, before and during a match: the match is still right
+losses    through the relay's loss patterns (a 4 s blackout, six in a row lost every
+          second, a 30 s match at 300 ms and 30 % lost): the match completes, identical
+          on both sides; a 7 s blackout ends both within 6 s of its start
+stall     a peer that stops its moves but goes on sending (pings, inputs without keys)
+          is ended by the other within 6 s, which says so
+handshakes  20 matches through the relay at 50-150 ms and 20 % lost: at least 19 begin
 
 Every process binds 127.0.0.1 on a port the system chose, and is stopped at the end.
 """
@@ -92,8 +98,8 @@ class Case:
         self.players.append(p)
         return p
 
-    def relay(self, to_port):
-        r = subprocess.Popen([sys.executable, self.relay_path, "--to", str(to_port), "--max-seconds", "60"],
+    def relay(self, to_port, *extra):
+        r = subprocess.Popen([sys.executable, self.relay_path, "--to", str(to_port), "--max-seconds", "90"] + list(extra),
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.relays.append(r)
         return r, int(r.stdout.readline())
@@ -233,7 +239,73 @@ def case_fuzz(case):
     print(fuzz.stdout.strip(), "; host refused", refused)
 
 
-CASES = {"loopback": case_loopback, "relay": case_relay, "kill": case_kill, "refused": case_refused,
+# name, the relay's arguments, frames, whether the match completes
+LOSS_PATTERNS = [
+    ("a 4 s blackout", ["--blackout", "3:4", "--loss", "0"], 700, True),
+    ("six lost in a row each way every second", ["--burst", "6:1", "--loss", "0"], 700, True),
+    ("300 ms and 30 % lost for 30 s", ["--min-ms", "300", "--max-ms", "300", "--loss", "0.3"], 900, True),
+    ("a 7 s blackout", ["--blackout", "3:7", "--loss", "0"], 5000, False),
+]
+
+
+def case_losses(case):
+    for n, (name, relay_args, frames, completes) in enumerate(LOSS_PATTERNS):
+        host, port = case.host("--keys", "11", "--frames", str(frames), name="host%d" % n)
+        _, relay_port = case.relay(port, *relay_args)
+        join = case.join(relay_port, "--keys", "22", "--frames", str(frames), name="join%d" % n)
+        if completes:
+            for p in (host, join):
+                status = p.wait(60)
+                expect(status == 0, "%s: %s exited %d: %s" % (name, p.name, status, p.stderr()))
+            expect(host.lines() == join.lines(), "%s: the two sides' frames differ" % name)
+            expect(host.lines() == case.straight("11,22", frames), "%s: the frames differ from the straight run" % name)
+            print("%s: %s; took %.1f s" % (name, host.summary(), time.monotonic() - join.started))
+        else:
+            for p in (host, join):
+                status = p.wait(20)
+                took = time.monotonic() - join.started
+                expect(status == 1, "%s: %s exited %d" % (name, p.name, status))
+                expect("nothing heard from it for 5 seconds" in p.stderr(), "%s: %s" % (name, p.stderr()))
+                # The blackout begins 3 s after the joiner's first datagram.
+                expect(took <= 3 + 6 + 0.5, "%s: %s ended %.1f s after the joiner began" % (name, p.name, took))
+            print("%s: both ended %.1f s after the joiner began" % (name, took))
+
+
+def case_stall(case):
+    for mode in ("pings", "no-keys"):
+        host, port = case.host("--keys", "11", name="host-" + mode)
+        # Frame 140: two seconds into the match.
+        peer = case.join(port, "--keys", "22", "--stall-after", "140", "--stall", mode, name="peer-" + mode)
+        status = host.wait(15)
+        took = time.monotonic() - peer.started
+        expect(status == 1, "%s: the host exited %d" % (mode, status))
+        expect("it stopped sending its moves for 5 seconds" in host.stderr(), "%s: %s" % (mode, host.stderr()))
+        expect(2 + 5 - 0.5 <= took <= 2 + 6 + 0.5, "%s: the host ended %.1f s after the peer began" % (mode, took))
+        peer.wait(10)  # it goes once the host has gone
+        print("%s: ended %.1f s after the peer began" % (mode, took))
+
+
+def case_handshakes(case):
+    began, runs, waits = 0, 20, []
+    for batch in range(4):
+        pairs = []
+        for k in range(runs // 4):
+            n = batch * (runs // 4) + k
+            host, port = case.host("--keys", "11", "--frames", "35", name="hh%d" % n)
+            _, relay_port = case.relay(port, "--min-ms", "50", "--max-ms", "150", "--loss", "0.2", "--seed", str(n + 1))
+            pairs.append((host, case.join(relay_port, "--keys", "22", "--frames", "35", name="hj%d" % n)))
+        for host, join in pairs:
+            statuses = [p.wait(30) for p in (host, join)]
+            if statuses == [0, 0] and host.lines() == join.lines():
+                began += 1
+                waits.append(time.monotonic() - join.started)
+            else:
+                print("a handshake failed: %r %r" % (host.stderr(), join.stderr()))
+    expect(began >= 19, "only %d of %d handshakes through the relay began a match" % (began, runs))
+    print("handshakes: %d of %d began; a whole 35-frame match took %.1f s at most" % (began, runs, max(waits)))
+
+
+CASES = {"losses": case_losses, "stall": case_stall, "handshakes": case_handshakes, "loopback": case_loopback, "relay": case_relay, "kill": case_kill, "refused": case_refused,
          "escape": case_escape, "apart": case_apart, "fuzz": case_fuzz}
 
 

@@ -15,6 +15,8 @@
 #include "net/data_hash.h"
 #include "net/session.h"
 #include "net/transport.h"
+#include "hostile_link.h"
+#include "net/protocol.h"
 #include "toy_game.h"
 
 namespace {
@@ -32,7 +34,9 @@ const char* const USAGE =
     "  --seed N          the seed the handshake compares (default 1)\n"
     "  --perturb-at F    go wrong at frame F, as a game that is not deterministic\n"
     "  --trace PATH      write the final frames, one line each\n"
-    "  --max-seconds N   give up after N seconds (default 120)\n";
+    "  --max-seconds N   give up after N seconds (default 120)\n"
+    "  --stall-after F   turn hostile once frame F has run: stop the moves, go on sending\n"
+    "  --stall MODE      how: pings (default), no-keys, old-keys, no-inputs\n";
 
 std::int64_t nowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -47,7 +51,8 @@ int bad(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum { HOST = 1000, JOIN, STRAIGHT, PORT, PORT_FILE, KEYS, DELAY, FRAMES, ESCAPE, DATA, VERSION, SEED, PERTURB, TRACE, MAX };
+    enum { HOST = 1000, JOIN, STRAIGHT, PORT, PORT_FILE, KEYS, DELAY, FRAMES, ESCAPE, DATA, VERSION, SEED, PERTURB, TRACE, MAX,
+           STALL_AFTER, STALL };
     const option options[] = {{"host", no_argument, nullptr, HOST},          {"join", required_argument, nullptr, JOIN},
                               {"straight", required_argument, nullptr, STRAIGHT}, {"port", required_argument, nullptr, PORT},
                               {"port-file", required_argument, nullptr, PORT_FILE}, {"keys", required_argument, nullptr, KEYS},
@@ -55,12 +60,15 @@ int main(int argc, char** argv) {
                               {"escape-at", required_argument, nullptr, ESCAPE}, {"data", required_argument, nullptr, DATA},
                               {"version", required_argument, nullptr, VERSION},  {"seed", required_argument, nullptr, SEED},
                               {"perturb-at", required_argument, nullptr, PERTURB}, {"trace", required_argument, nullptr, TRACE},
-                              {"max-seconds", required_argument, nullptr, MAX},  {nullptr, 0, nullptr, 0}};
+                              {"max-seconds", required_argument, nullptr, MAX},
+                              {"stall-after", required_argument, nullptr, STALL_AFTER},
+                              {"stall", required_argument, nullptr, STALL},      {nullptr, 0, nullptr, 0}};
     bool host = false;
     std::string join, straight, portFile, dataPath, tracePath;
     int port = net::DEFAULT_PORT, delay = net::DEFAULT_INPUT_DELAY;
     std::uint32_t keySeed = 1;
-    std::int64_t frames = 0, escapeAt = 0, perturbAt = 0, maxSeconds = 120;
+    std::int64_t frames = 0, escapeAt = 0, perturbAt = 0, maxSeconds = 120, stallAfter = 0;
+    hostile::Mode stallMode = hostile::Mode::PingsOnly;
     net::MatchTerms terms;
     terms.version = "toy";
     terms.seed = 1;
@@ -82,6 +90,14 @@ int main(int argc, char** argv) {
             case PERTURB: perturbAt = std::atoll(arg.c_str()); break;
             case TRACE: tracePath = arg; break;
             case MAX: maxSeconds = std::atoll(arg.c_str()); break;
+            case STALL_AFTER: stallAfter = std::atoll(arg.c_str()); break;
+            case STALL:
+                if (arg == "pings") stallMode = hostile::Mode::PingsOnly;
+                else if (arg == "no-keys") stallMode = hostile::Mode::NoKeys;
+                else if (arg == "old-keys") stallMode = hostile::Mode::OldKeys;
+                else if (arg == "no-inputs") stallMode = hostile::Mode::NoInputs;
+                else return bad("unknown --stall mode " + arg);
+                break;
             default: return bad("bad option");
         }
     }
@@ -128,7 +144,8 @@ int main(int argc, char** argv) {
         return in;
     });
     game.perturbAt = perturbAt;
-    net::NetSession session(game, *link, net::SessionConfig{terms, delay, join});
+    hostile::Link hostileLink(*link, stallMode);
+    net::NetSession session(game, hostileLink, net::SessionConfig{terms, delay, join});
     if (frames > 0) session.endAfter(frames);
 
     const std::int64_t giveUpAt = nowUs() + maxSeconds * 1000000;
@@ -140,7 +157,23 @@ int main(int argc, char** argv) {
             return 3;
         }
         session.update(nowUs());
+        if (stallAfter > 0 && session.engine().frame() >= stallAfter) {
+            hostileLink.turn(session.engine().localLatest());
+            stallAfter = 0;
+        }
         link->wait(session.usUntilDue(nowUs()));
+    }
+    if (hostileLink.turned() && session.end().why != net::SessionEnd::Why::Closed) {
+        // Still there after its own session gave up: pings until the other side goes.
+        std::cerr << "vorlanth-net-toy: " << session.end().message << "; pinging on\n";
+        std::uint32_t id = 1u << 30;
+        for (bool gone = false; !gone && nowUs() < giveUpAt;) {
+            link->send(net::encode(net::Ping{id++}), net::Delivery::Unsequenced);
+            link->flush();
+            link->wait(250000);
+            for (net::LinkEvent e; link->poll(e);) gone = gone || e.kind != net::LinkEvent::Kind::Received;
+        }
+        return 4;
     }
     if (!tracePath.empty() && !toy::writeFrames(tracePath, game.finals)) {
         std::cerr << "vorlanth-net-toy: cannot write " << tracePath << "\n";

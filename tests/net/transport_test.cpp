@@ -254,7 +254,7 @@ struct StrayCase {
 TEST(Transport, ConnectionRequestsNeverCompletedKeepNoGameOut) {
     const StrayCase cases[] = {
         {"one stray request", 1, 1000},
-        {"as many as the host holds", net::HOST_CONNECTIONS, net::PENDING_LIMIT_MS + 1500},
+        {"as many as the host holds", net::HOST_CONNECTIONS, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
