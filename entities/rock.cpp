@@ -5,8 +5,8 @@
 #include "entities/explosion.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
+#include "physics/rounded_trig.h"
 #include "physics/truncated_int.h"
-#include "world/random.h"
 #include "world/world.h"
 
 namespace {
@@ -22,11 +22,11 @@ void setRockSize(CObject& rock, double q) {
 }
 }  // namespace
 
-Rock::Rock(const CObject* parent) : CObject(parent, KIND_ROCK) {}
+Rock::Rock(World& world, const CObject* parent) : CObject(world, parent, KIND_ROCK) {}
 
-Rock* splitRock(Rock* parent) {
+Rock* splitRock(World& world, Rock* parent) {
     if (!parent) {
-        Rock* rock = new Rock(nullptr);
+        Rock* rock = new Rock(world, nullptr);
         rock->mass = BIG_ROCK_MASS;
         rock->radius = 7 * std::sqrt(16.0);
         rock->hp = rock->hpMax = 1600;
@@ -34,24 +34,24 @@ Rock* splitRock(Rock* parent) {
     }
 
     const double m = parent->mass;
-    Rock* fragment = new Rock(parent);
+    Rock* fragment = new Rock(world, parent);
     // The draws come in the order f, theta, phi, k, after the base construction's own.
-    const double f = randomFraction(gameRand());
+    const double f = randomFraction(world.gameRand());
     const double mn = f * (m / 2 - FRAGMENT_MIN_MASS) + FRAGMENT_MIN_MASS;
     setRockSize(*parent, (m - mn) / 100);
     setRockSize(*fragment, mn / 100);
 
     // Half the sum of the radii apart: they overlap, so they do not collide at once.
-    const double theta = randomFraction(gameRand()) * TWO_PI;
-    fragment->x += (parent->radius / 2) * std::cos(theta);
-    fragment->y += (parent->radius / 2) * std::sin(theta);
-    parent->x -= (fragment->radius / 2) * std::cos(theta);
-    parent->y -= (fragment->radius / 2) * std::sin(theta);
+    const double theta = randomFraction(world.gameRand()) * TWO_PI;
+    fragment->x += (parent->radius / 2) * cosRounded(theta);
+    fragment->y += (parent->radius / 2) * sinRounded(theta);
+    parent->x -= (fragment->radius / 2) * cosRounded(theta);
+    parent->y -= (fragment->radius / 2) * sinRounded(theta);
 
-    const double phi = randomFraction(gameRand()) * TWO_PI;
-    const double k = randomFraction(gameRand());
-    const double kickX = k * std::cos(phi);
-    const double kickY = k * std::sin(phi);
+    const double phi = randomFraction(world.gameRand()) * TWO_PI;
+    const double k = randomFraction(world.gameRand());
+    const double kickX = k * cosRounded(phi);
+    const double kickY = k * sinRounded(phi);
     fragment->vx += kickX;
     fragment->vy += kickY;
     parent->vx -= kickX;
@@ -59,15 +59,15 @@ Rock* splitRock(Rock* parent) {
     return fragment;
 }
 
-Rock* makeShot(const CObject& ship) {
-    Rock* shot = new Rock(&ship);
+Rock* makeShot(World& world, const CObject& ship) {
+    Rock* shot = new Rock(world, &ship);
     shot->mass = SHOT_MASS;
     shot->radius = 7 * std::sqrt(0.5);
     shot->hp = SHOT_HP;
     shot->hpMax = SHOT_HP_MAX;
     // Becomes velocity at the shot's first update, later in the same pass.
-    shot->fx = SHOT_PUSH * std::cos(ship.heading);
-    shot->fy = SHOT_PUSH * std::sin(ship.heading);
+    shot->fx = SHOT_PUSH * cosRounded(ship.heading);
+    shot->fy = SHOT_PUSH * sinRounded(ship.heading);
     return shot;
 }
 
@@ -82,7 +82,7 @@ bool Rock::update(World& world) {
         integrateMotion(*this);
         return false;
     }
-    world.addObject(new Explosion(*this));
+    world.addObject(new Explosion(world, *this));
     return true;
 }
 
@@ -92,8 +92,8 @@ void Rock::onImpact(World& world, CObject& other, double dvx, double dvy) {
     // The more integrity is lost, the likelier a fragment.
     const double q = static_cast<double>(hp) / hpMax;
     const double p = q * q;
-    const double u = randomFraction(gameRand());
-    if (u > p) world.addObject(splitRock(this));
+    const double u = randomFraction(world.gameRand());
+    if (u > p) world.addObject(splitRock(world, this));
 }
 
 void Rock::contactSound(World& world, const CObject& other) const { raiseImpactSound(world, *this, other); }

@@ -6,56 +6,43 @@
 #include "entities/picture_size.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
-#include "shell/hud.h"
-#include "world/world.h"
+#include "present/hud.h"
 
-void runFrame(Session& session, const FrameInput& input, const FrameOutput& output) {
-    toggleOverlay(session, input);                     // a Backspace release flips the overlay
-    stepMatch(input);                                  // updates, contacts, removals
-    moveCamera(session);                               // the view follows the ships
-    drawFrame(session, frameCanvas(session, output));  // clear, bars, world with its sounds
-    presentFrame(session, output);                     // retrace, stretch, telemetry
+void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output) {
+    shown.match.step(input);                         // overlay, world, camera, wrap
+    drawFrame(shown, frameTarget(shown, output));  // clear, bars, world with its sounds
+    presentFrame(shown, output);                     // retrace, stretch, telemetry
 }
 
-void toggleOverlay(Session& session, const FrameInput& input) {
-    const bool held = input.has(GameKey::BACKSPACE);
-    if (!held && session.previousBackspace) debugOverlay = !debugOverlay;
-    session.previousBackspace = held;
+RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output) {
+    return RenderTarget{backBuffer, output.sound, output.spritesDrawn, shown.match.debugOverlay, shown.starShades};
 }
 
-void stepMatch(const FrameInput& input) { theWorld.stepWorld(input); }
-
-void moveCamera(Session& session) { session.match.camera.followShips(); }
-
-Canvas frameCanvas(const Session& session, const FrameOutput& output) {
-    return Canvas{backBuffer, output.sound, output.spritesDrawn, debugOverlay, session.starShades};
-}
-
-void drawFrame(const Session& session, const Canvas& canvas) {
+void drawFrame(const ShownMatch& shown, const RenderTarget& target) {
     clearPicture();
-    drawBars(session);
-    drawMatchWorld(session, canvas);
+    drawBars(shown);
+    drawMatchWorld(shown, target);
 }
 
 void clearPicture() { clear_bitmap(backBuffer); }
 
-void drawBars(const Session& session) {
+void drawBars(const ShownMatch& shown) {
     const int bw = backBuffer->w;
-    drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
-    drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
+    drawShipBars(backBuffer, shown.match.ship1, hudStrip1, 10, 25, 30, shown.gaugeColour1);
+    drawShipBars(backBuffer, shown.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, shown.gaugeColour2);
 }
 
-void drawMatchWorld(const Session& session, const Canvas& canvas) {
+void drawMatchWorld(const ShownMatch& shown, const RenderTarget& target) {
     // The renderer draws through a copy of the camera.
-    drawWorld(theWorld, session.match.camera, canvas);
+    drawWorld(shown.match.world, shown.match.camera, target);
 }
 
-void presentFrame(const Session& session, const FrameOutput& output) {
+void presentFrame(const ShownMatch& shown, const FrameOutput& output) {
     if (output.waitForRetrace) vsync();
     if (!output.window) return;
     acquire_bitmap(output.window);
     stretchPicture(output.window);
-    printTelemetry(session, output.window);
+    printTelemetry(shown, output.window);
     release_bitmap(output.window);
     if (output.enlarged) output.enlarged->show();
 }
@@ -64,9 +51,9 @@ void stretchPicture(BITMAP* window) {
     stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
 }
 
-void printTelemetry(const Session& session, BITMAP* window) {
-    const std::shared_ptr<Ship> shown = session.match.ship2.lock();
-    if (!shown) return;
-    const std::shared_ptr<Ship> other = session.match.ship1.lock();
-    drawTelemetry(window, *shown, other.get());
+void printTelemetry(const ShownMatch& shown, BITMAP* window) {
+    const std::shared_ptr<Ship> ship = shown.match.ship2.lock();
+    if (!ship) return;
+    const std::shared_ptr<Ship> other = shown.match.ship1.lock();
+    drawTelemetry(window, *ship, other.get());
 }

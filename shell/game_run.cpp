@@ -90,7 +90,7 @@ int runGame(const GameOptions& options) {
 
     int status = 0;
     {
-        Session session = startSession();
+        ShownMatch session = startShownMatch();
         LibrarySound sound;
         {
             PictureSurface surface;
@@ -103,7 +103,7 @@ int runGame(const GameOptions& options) {
             GameSources sources;
             sources.watched = &watched;
             sources.pads = &pads;
-            InputSource& input = chooseGameInput(options, sources);
+            InputSource& input = chooseGameInput(options, session.match.world, sources);
             std::optional<WatchControl> viewer;
             if (!options.watch.empty()) viewer.emplace();
             // A match played runs until Escape: no last frame.

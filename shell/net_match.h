@@ -15,5 +15,5 @@
 /// window of output, this machine's keys from input. Returns the exit status: 0 when
 /// either side ended it (Escape, a stop signal) or it was given up while waiting; 1 when
 /// it could not start or go on, said on standard error and in a message box.
-int playNetworkMatch(const GameOptions& options, Session& session, InputSource& input, const FrameOutput& output,
+int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
                      KeyRecorder& recorder);

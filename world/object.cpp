@@ -3,35 +3,33 @@
 #include <cmath>
 
 #include "physics/contact.h"
+#include "physics/rounded_trig.h"
 #include "physics/truncated_int.h"
-#include "world/fields.h"
-#include "world/random.h"
+#include "world/field_visitor.h"
 #include "world/world_size.h"
 
-int nextControllerX = FIRST_CONTROLLER_X;
-
-CObject::CObject(const CObject* parent, int kind) {
+CObject::CObject(CreationState& world, const CObject* parent, int kind) {
     links.clear();
     // Every construction draws both, whatever its variant, so the order of creation
     // alone fixes the whole random sequence of a match.
-    const int r1 = gameRand();
-    const int r2 = gameRand();
+    const int r1 = world.gameRand();
+    const int r2 = world.gameRand();
     const double alpha1 = ((r1 * (1.0 / 32768.0)) * 2) * PI;
     const double alpha2 = ((r2 * (1.0 / 32768.0)) * 2) * PI;
     fx = fy = 0;
     owner = parent ? parent->owner : 0;
 
     if (kind == KIND_CONTROLLER) {
-        initBody(KIND_CONTROLLER, 99, nextControllerX, 12, 0, 3, 0, 1.1, 1.1, 100);
-        nextControllerX += 12;
+        initBody(KIND_CONTROLLER, 99, world.nextControllerX, 12, 0, 3, 0, 1.1, 1.1, 100);
+        world.nextControllerX += 12;
     } else if (kind == KIND_ROCK && !parent) {
-        const int r3 = gameRand();
+        const int r3 = world.gameRand();
         const int ry = r3 / (32767 / WORLD_HEIGHT + 1);
-        const int r4 = gameRand();
+        const int r4 = world.gameRand();
         const int rx = r4 / (32767 / WORLD_WIDTH + 1);
         initBody(KIND_ROCK, 10, rx, ry, 0.1, 5, 0, alpha1, alpha2, 200);
     } else if (parent) {
-        double course = std::atan2(parent->vy, parent->vx + TINY);
+        double course = atan2Rounded(parent->vy, parent->vx + TINY);
         if (course < 0) course += TWO_PI;
         const double speed = std::sqrt(parent->vx * parent->vx + parent->vy * parent->vy);
         initBody(kind, parent->hp, parent->x, parent->y, speed, parent->radius, parent->spin,
@@ -51,8 +49,8 @@ void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, d
     radius = radius_;
     spin = spin_;
     mass = mass_;
-    vx = speed * std::cos(course);
-    vy = speed * std::sin(course);
+    vx = speed * cosRounded(course);
+    vy = speed * sinRounded(course);
     heading = wrapAngle(heading_);
 }
 

@@ -224,11 +224,12 @@ TEST(Session, AHelloOfAnotherProtocolIsRefusedNamingIt) {
     network.advance(0);
     host.session.update(0);
     net::Hello foreign;
-    foreign.protocol = 2;
+    // A game of the first protocol, whose sin, cos and atan2 were the C library's.
+    foreign.protocol = 1;
     network.b().inject(net::encode(foreign));
     host.session.update(1);
     EXPECT_EQ(host.session.end().why, Why::Refused);
-    EXPECT_EQ(host.session.end().message, "the other game speaks network protocol 2, this one 1");
+    EXPECT_EQ(host.session.end().message, "the other game speaks network protocol 1, this one 2");
 }
 
 TEST(Session, TheHostWaitsAgainAfterAPeerThatIsNoGameOfOurs) {

@@ -7,9 +7,9 @@
 #include "headless_game.h"
 #include "net/player_bits.h"
 #include "net/rollback.h"
-#include "shell/match_rollback.h"
+#include "match/match_rollback.h"
 #include "shell/net_setup.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 
 #include "test_support.h"
 
@@ -47,14 +47,14 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
     std::vector<std::uint64_t> sums{0};
     for (int f = 1; f <= FRAMES; ++f) {
         frame(duelInput(f));
-        sums.push_back(matchChecksum(*session));
+        sums.push_back(matchChecksum(match()));
     }
-    ASSERT_GT(theWorld.objects.size(), 20u) << "a busy fight";
+    ASSERT_GT(world().objects.size(), 20u) << "a busy fight";
 
     resetMatch(*session);
     for (int f = 1; f <= FRAMES; ++f) {
-        runFrameUnseen(*session, duelInput(f));
-        ASSERT_EQ(matchChecksum(*session), sums[f]) << "frame " << f;
+        runFrameUnseen(match(), duelInput(f));
+        ASSERT_EQ(matchChecksum(match()), sums[f]) << "frame " << f;
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
 // 0 to 7 frames, the lateness changing as the match goes.
 class EngineMatch : public MatchRollback {
 public:
-    explicit EngineMatch(Session& session) : MatchRollback(session) {}
+    explicit EngineMatch(ShownMatch& session) : MatchRollback(session.match), session_(session) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput in;
@@ -72,14 +72,14 @@ public:
     }
     void runFrame(const FrameInput& input, const net::FrameRun& run) override {
         if (run.rerun) {
-            runFrameUnseen(session(), input);
+            runFrameUnseen(match(), input);
             ++reruns;
         } else {
             // As the window does: the whole frame, shown and heard.
-            ::runFrame(session(), input, FrameOutput{nullptr, false, &sound, nullptr});
+            ::runFrame(session_, input, FrameOutput{nullptr, false, &sound, nullptr});
             shownFrames.push_back(run.frame);
         }
-        after_[static_cast<std::size_t>(run.frame % 16)] = matchChecksum(session(), false);
+        after_[static_cast<std::size_t>(run.frame % 16)] = matchChecksum(match(), false);
     }
     void frameFinal(std::int64_t frame, const FrameInput& input) override {
         finals.push_back({frame, input.held, after_[static_cast<std::size_t>(frame % 16)]});
@@ -96,6 +96,7 @@ public:
     SoundCallLog sound;
 
 private:
+    ShownMatch& session_;
     std::array<std::uint64_t, 16> after_{};
 };
 
@@ -103,7 +104,7 @@ TEST_F(MatchRollbackTest, AMatchCorrectedByRollbackIsTheStraightMatchFrameByFram
     std::vector<std::uint64_t> straight{0};
     for (int f = 1; f <= FRAMES; ++f) {
         frame(duelInput(f));
-        straight.push_back(matchChecksum(*session, false));
+        straight.push_back(matchChecksum(match(), false));
     }
 
     resetMatch(*session);

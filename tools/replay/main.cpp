@@ -136,7 +136,7 @@ int runReplay(const ReplayOptions& options) {
 
         ReplaySources sources;
         sources.script = &script;
-        InputSource& input = chooseReplayInput(options, sources);
+        InputSource& input = chooseReplayInput(options, run.session().match.world, sources);
         const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
         // A frame played for good: its pictures saved, its trace line written. False when
         // a picture was asked for and there was no memory for it.
