@@ -61,6 +61,8 @@ public:
         }
     }
     void flush() override { inner_.flush(); }
+    void settle() override { inner_.settle(); }
+    bool heardAnything() override { return inner_.heardAnything(); }
     bool poll(net::LinkEvent& event) override { return inner_.poll(event); }
     void wait(std::int64_t waitUs) override { inner_.wait(waitUs); }
     // A hostile peer stays: its session's goodbye never leaves.

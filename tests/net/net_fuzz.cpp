@@ -58,6 +58,8 @@ public:
         inner_.send(message, how);
     }
     void flush() override { inner_.flush(); }
+    void settle() override { inner_.settle(); }
+    bool heardAnything() override { return inner_.heardAnything(); }
     bool poll(net::LinkEvent& event) override { return inner_.poll(event); }
     void wait(std::int64_t waitUs) override { inner_.wait(waitUs); }
     void close(const net::Bytes& lastWord) override { inner_.close(lastWord); }
