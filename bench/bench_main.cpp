@@ -190,7 +190,7 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
 }
 
 /// The world step alone, through the grid the game uses or through the walk over every
-/// pair that it replaced; the rest of the frame runs untimed, as the game runs it, so
+/// pair that it is held to; the rest of the frame runs untimed, as the game runs it, so
 /// that both walks see the same frames and the same state of the machine.
 void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
     BITMAP* window = benchWindow();

@@ -45,7 +45,7 @@ TARGETS = {
     "rollback_8_frames_share_of_budget": (0.25, "below"),
     "rocks1024_step_to_floor": (0.5, "max"),
     "step_1024_over_256": (5, "max"),
-    # Below 32 objects the game walks every pair as before; the limit leaves room for
+    # Below 32 objects the game walks every pair itself; the limit leaves room for
     # the noise of timing the same walk twice (compared on the least of the repetitions).
     "small_scenes_step_to_all_pairs": (1.05, "max"),
     "replay_fps": (50000, "min"),

@@ -46,7 +46,8 @@ const char GAME_USAGE[] =
     "      --host              play over the network as player 1, waiting on the port\n"
     "      --join HOST[:PORT]  play over the network as player 2 with HOST\n"
     "      --port N            the port to host on, and to join by default (default 28757)\n"
-    "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n";
+    "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n"
+    "vorlanth is free software under the GNU GPL, version 2 or any later version, with no warranty\n";
 
 CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std::string& error) {
     const std::vector<option> table = gameOptionTable();

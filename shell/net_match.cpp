@@ -8,6 +8,7 @@
 #include "shell/keyboard_input.h"
 #include "match/match_rollback.h"
 #include "shell/net_setup.h"
+#include "shell/player_message.h"
 #include "shell/stop_signals.h"
 
 namespace {
@@ -70,8 +71,7 @@ void showText(const FrameOutput& output, const std::string& text) {
 }
 
 int failed(const std::string& message) {
-    std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
-    allegro_message("%s\n", message.c_str());
+    tellPlayer(message);
     return 1;
 }
 
@@ -84,7 +84,7 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     net::MatchTerms terms;
     if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed(error);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's

@@ -29,8 +29,10 @@ GAME_CASES = [
     (["--record", "vorlanth.dat"], "--record", "'vorlanth.dat' is the data file"),
     (["--record", "w.keys", "--watch", "w.keys"], "--record", "'w.keys' is the watched script"),
     (["--record", "no-such-folder/r.keys"], "--record", "cannot write the recording 'no-such-folder/r.keys'"),
-    (["--watch", "bad.keys"], "script line 2", "unknown key 'Q'"),
-    (["--watch", "missing.keys"], "cannot read script 'missing.keys'", "No such file"),
+    (["--watch", "bad.keys"], "--watch: script line 2", "unknown key 'Q'"),
+    (["--watch", "missing.keys"], "--watch: cannot read 'missing.keys'", ": No such file or directory"),
+    (["--watch", "."], "--watch: cannot read '.'", ": Is a directory"),
+    (["--watch", "huge.keys"], "--watch: script line 1", "count too large"),
 ]
 
 # The same for the replay tool; a script is given so that only the option is wrong.
@@ -65,6 +67,8 @@ def body():
             f.write("5\n")
         with open(os.path.join(s.cwd, "bad.keys"), "w") as f:
             f.write("5\n1 Q\n")
+        with open(os.path.join(s.cwd, "huge.keys"), "w") as f:
+            f.write("12345678901234567890 W\n")
         before = open(os.path.join(s.cwd, "vorlanth.dat"), "rb").read()
 
         for program, name, cases, wanted in (

@@ -32,15 +32,17 @@ TEST(DataPath, PlacesInOrderForEachLayout) {
          "/usr/share/games/vorlanth", {"/tmp/mine.dat"}},
         {"a prefix other than the configured one", nullptr, "/home/p/.local/games/vorlanth",
          "/usr/local/share/games/vorlanth",
-         {"vorlanth.dat", "/home/p/.local/share/games/vorlanth/vorlanth.dat",
+         {"vorlanth.dat", "/home/p/.local/games/vorlanth.dat", "/home/p/.local/share/games/vorlanth/vorlanth.dat",
           "/usr/local/share/games/vorlanth/vorlanth.dat"}},
         {"the package: next to the program is the configured folder, named once", nullptr,
          "/usr/games/vorlanth-replay", "/usr/share/games/vorlanth",
-         {"vorlanth.dat", "/usr/share/games/vorlanth/vorlanth.dat"}},
+         {"vorlanth.dat", "/usr/games/vorlanth.dat", "/usr/share/games/vorlanth/vorlanth.dat"}},
         {"where the program's own path is unknown", nullptr, "", "/usr/share/games/vorlanth",
          {"vorlanth.dat", "/usr/share/games/vorlanth/vorlanth.dat"}},
-        {"a build folder", nullptr, "/src/build/vorlanth", "/usr/local/share/games/vorlanth",
-         {"vorlanth.dat", "/src/share/games/vorlanth/vorlanth.dat", "/usr/local/share/games/vorlanth/vorlanth.dat"}},
+        {"a build folder: beside the program, right after the working directory", nullptr, "/src/build/vorlanth",
+         "/usr/local/share/games/vorlanth",
+         {"vorlanth.dat", "/src/build/vorlanth.dat", "/src/share/games/vorlanth/vorlanth.dat",
+          "/usr/local/share/games/vorlanth/vorlanth.dat"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dataFilePlaces(c.given, c.executable, FROM_GAMES, c.installedDir), c.places) << c.what;

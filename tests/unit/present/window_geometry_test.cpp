@@ -14,6 +14,20 @@ TEST(WindowGeometry, ScaledWindowIsThePictureEnlargedWhole) {
     for (int n = 2; n <= 4; ++n) EXPECT_TRUE(needsEnlarging(scaledWindow(n))) << n;
 }
 
+TEST(WindowGeometry, AScaleTooLargeForTheScreenFallsToTheLargestThatFits) {
+    struct Case {
+        int asked, w, h, opened;
+    };
+    const Case cases[] = {
+        {2, 1024, 768, 1},  {2, 1600, 1200, 2}, {2, 1599, 1200, 1}, {2, 1600, 1199, 1},
+        {4, 1920, 1080, 1}, {4, 2560, 1440, 2}, {3, 3840, 2160, 3}, {4, 3840, 2160, 3},
+        {4, 3200, 2400, 4}, {1, 1024, 768, 1},  {1, 640, 480, 1},   {3, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fittingScale(c.asked, c.w, c.h), c.opened) << c.asked << " on " << c.w << " x " << c.h;
+    }
+}
+
 TEST(WindowGeometry, CentredPictureOnCommonScreens) {
     struct Case {
         int w, h;

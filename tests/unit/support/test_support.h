@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "present/camera.h"
 #include "world/frame_input.h"
 #include "world/world.h"
 
@@ -17,17 +16,6 @@ inline std::vector<int> peekDraws(World& world, std::uint32_t s, int n) {
     for (int i = 0; i < n; ++i) draws.push_back(world.gameRand());
     world.random.seed(s);
     return draws;
-}
-
-/// A camera showing w x h world units around (cx, cy) in a 480-pixel-high picture,
-/// following no ship.
-inline Camera viewOn(double cx, double cy, double w, double h) {
-    Camera camera(480, ObjectWeak(), ObjectWeak());
-    camera.cx = cx;
-    camera.cy = cy;
-    camera.viewW = w;
-    camera.viewH = h;
-    return camera;
 }
 
 /// A frame's input with exactly these keys held.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/key_recorder.h"
@@ -46,27 +47,26 @@ protected:
         return frames;
     }
 
-    std::int64_t now = 0;  // the recorder's clock, ms
-    KeyRecorder::Clock clock = [this] { return now; };
     std::string path;
 };
 
 TEST_F(KeyRecorderTest, OneLinePerRunKeysInTheScriptsOrderAfterACommentLine) {
-    KeyRecorder recorder(clock);
+    KeyRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0 with --cpu 2:hard", error)) << error;
-    for (int i = 0; i < 60; ++i) recorder.add(FrameInput{});
-    for (int i = 0; i < 120; ++i) recorder.add(keys({GameKey::SPACE, GameKey::UP, GameKey::A}));
+    // 69 frames: under the first cut.
+    for (int i = 0; i < 30; ++i) recorder.add(FrameInput{});
+    for (int i = 0; i < 36; ++i) recorder.add(keys({GameKey::SPACE, GameKey::UP, GameKey::A}));
     recorder.add(keys({GameKey::BACKSPACE}));
     recorder.add(FrameInput{});
     recorder.add(keys({GameKey::ESC, GameKey::RIGHT, GameKey::W, GameKey::H, GameKey::DOWN, GameKey::S,
                        GameKey::LEFT, GameKey::D}));
     ASSERT_TRUE(recorder.close(error)) << error;
-    EXPECT_EQ(recorder.frames(), 183);
+    EXPECT_EQ(recorder.frames(), 69);
     EXPECT_EQ(contents(path),
               "# recorded by vorlanth 1.0 with --cpu 2:hard\n"
-              "60\n"
-              "120 A UP SPACE\n"
+              "30\n"
+              "36 A UP SPACE\n"
               "1 BACKSPACE\n"
               "1\n"
               "1 W S D H DOWN LEFT RIGHT ESC\n");
@@ -85,13 +85,10 @@ TEST_F(KeyRecorderTest, ARecordingReadsBackFrameForFrame) {
     }
     played.push_back(keys({GameKey::ESC}));
 
-    KeyRecorder recorder(clock);
+    KeyRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0", error)) << error;
-    for (const FrameInput& input : played) {
-        recorder.add(input);
-        now += 14;  // about 70 frames a second, so some runs are cut by a flush
-    }
+    for (const FrameInput& input : played) recorder.add(input);
     ASSERT_TRUE(recorder.close(error)) << error;
 
     const std::vector<FrameInput> replayed = readBack();
@@ -99,39 +96,60 @@ TEST_F(KeyRecorderTest, ARecordingReadsBackFrameForFrame) {
     for (std::size_t f = 0; f < played.size(); ++f) ASSERT_EQ(replayed[f].held, played[f].held) << "frame " << f + 1;
 }
 
-TEST_F(KeyRecorderTest, WhatWasPlayedIsOnDiskWithinASecond) {
-    KeyRecorder recorder(clock);
+TEST_F(KeyRecorderTest, RunsAreCutEvery70FramesAndWrittenOutThere) {
+    // Where the cuts fall depends on the frame count alone, so the same frames give the
+    // same bytes: a run across frame 70 is two lines, a long one a line per 70 frames.
+    const FrameInput thrust = keys({GameKey::UP});
+    const FrameInput fire = keys({GameKey::H});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, FrameInput>> runs;
+        const char* lines;
+    };
+    const std::vector<Case> cases = {
+        {"a run ending on the cut", {{70, thrust}, {5, fire}}, "70 UP\n5 H\n"},
+        {"a run across the cut", {{65, FrameInput{}}, {10, fire}}, "65\n5 H\n5 H\n"},
+        {"a long run", {{200, thrust}}, "70 UP\n70 UP\n60 UP\n"},
+        {"a cut after one frame of a run", {{69, fire}, {72, thrust}}, "69 H\n1 UP\n70 UP\n1 UP\n"},
+    };
+    for (const Case& c : cases) {
+        KeyRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(path, "c", error)) << error;
+        for (const auto& run : c.runs) {
+            for (int i = 0; i < run.first; ++i) recorder.add(run.second);
+        }
+        ASSERT_TRUE(recorder.close(error)) << error;
+        EXPECT_EQ(contents(path), std::string("# c\n") + c.lines) << c.what;
+    }
+}
+
+TEST_F(KeyRecorderTest, WhatWasPlayedIsOnDiskWithinSeventyFrames) {
+    KeyRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0", error)) << error;
     EXPECT_TRUE(readBack().empty());  // a valid script from the start
 
-    // One long held run: a flush may not wait for it to end.
+    // One long held run, then nothing: a flush may not wait for a run to end, and at
+    // most 69 frames (under a second at 70 frames a second) are ever missing.
     const FrameInput thrust = keys({GameKey::UP});
-    int added = 0;
-    for (; now < 1000; now += 14, ++added) recorder.add(thrust);
-    recorder.add(thrust);
-    ++added;
-    std::vector<FrameInput> onDisk = readBack();
-    EXPECT_EQ(onDisk.size(), static_cast<std::size_t>(added));
-
-    // Ten seconds later, every frame up to the last flush, and never more than a
-    // second's worth missing.
-    for (int i = 0; i < 700; ++i, ++added) {
-        now += 14;
-        recorder.add(i < 350 ? thrust : FrameInput{});
+    for (int added = 1; added <= 700; ++added) {
+        recorder.add(added <= 350 ? thrust : FrameInput{});
         const std::size_t written = readBack().size();
-        ASSERT_GE(written + 72, static_cast<std::size_t>(added + 1)) << "after frame " << added + 1;
+        ASSERT_EQ(written, static_cast<std::size_t>(added - added % 70)) << "after frame " << added;
     }
+    recorder.add(thrust);
     std::string closeError;
     ASSERT_TRUE(recorder.close(closeError)) << closeError;
-    onDisk = readBack();
-    ASSERT_EQ(onDisk.size(), static_cast<std::size_t>(added));
-    EXPECT_EQ(onDisk[350 + 71].held, thrust.held);
-    EXPECT_EQ(onDisk.back().held, 0);
+    const std::vector<FrameInput> onDisk = readBack();
+    ASSERT_EQ(onDisk.size(), 701u);
+    EXPECT_EQ(onDisk[349].held, thrust.held);
+    EXPECT_EQ(onDisk[350].held, 0);
+    EXPECT_EQ(onDisk.back().held, thrust.held);
 }
 
 TEST_F(KeyRecorderTest, TheCommentStaysOneShortLine) {
-    KeyRecorder recorder(clock);
+    KeyRecorder recorder;
     std::string error;
     const std::string hostile = "recorded by vorlanth 1.0 with --data x\n5 ESC\r\x1b[2J" + std::string(5000, 'x');
     ASSERT_TRUE(recorder.open(path, hostile, error)) << error;
@@ -147,23 +165,32 @@ TEST_F(KeyRecorderTest, TheCommentStaysOneShortLine) {
 }
 
 TEST_F(KeyRecorderTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
-    KeyRecorder recorder(clock);
+    KeyRecorder recorder;
     std::string error;
     EXPECT_FALSE(recorder.open(testing::TempDir() + "no_such_folder/out.keys", "c", error));
     EXPECT_NE(error.find("no_such_folder/out.keys"), std::string::npos) << error;
 
     // A full disk: the comment line cannot be flushed, so it fails before play.
     error.clear();
-    KeyRecorder full(clock);
+    KeyRecorder full;
     EXPECT_FALSE(full.open("/dev/full", "c", error));
     EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
     full.add(FrameInput{});  // harmless once refused
     EXPECT_TRUE(full.close(error));
 }
 
+TEST_F(KeyRecorderTest, ADiscardedRecordingLeavesNoFile) {
+    KeyRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, "c", error)) << error;
+    recorder.discard();
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    EXPECT_TRUE(recorder.close(error)) << error;  // nothing left to close
+}
+
 TEST_F(KeyRecorderTest, ARecorderLeftOpenIsCompleteWhenItGoes) {
     {
-        KeyRecorder recorder(clock);
+        KeyRecorder recorder;
         std::string error;
         ASSERT_TRUE(recorder.open(path, "c", error)) << error;
         recorder.add(keys({GameKey::H}));

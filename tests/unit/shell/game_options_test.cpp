@@ -117,7 +117,9 @@ TEST(GameOptions, UsageListsEveryOptionOnALineOfItsOwn) {
     std::istringstream usage(GAME_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);
-    EXPECT_EQ(lines.size(), 1 + std::size(options));
+    // The usage line, a line per option, and the licence's notice.
+    ASSERT_EQ(lines.size(), 2 + std::size(options));
+    EXPECT_NE(lines.back().find("GNU GPL, version 2 or any later version"), std::string::npos) << lines.back();
     for (const char* o : options) {
         int found = 0;
         for (const std::string& line : lines) found += line.find(std::string(" ") + o + " ") != std::string::npos;

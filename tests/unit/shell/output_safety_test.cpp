@@ -96,4 +96,21 @@ TEST_F(OutputSafetyTest, TheMessageNamesTheOptionAndTheInput) {
     EXPECT_NE(outputOverInput("vorlanth", {{"--record", script}}, inputs).find("is the script"), std::string::npos);
 }
 
+TEST_F(OutputSafetyTest, CannotWriteSaysWhyAndMakesNothing) {
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir + "new.keys", ""},
+        {data, ""},
+        {"-", ""},
+        {dir + "no-such-folder/new.keys", "No such file or directory"},
+        {dir, "Is a directory"},
+        {data + "/new.keys", "Not a directory"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cannotWrite(c.path), c.reason) << c.path;
+    EXPECT_NE(access((dir + "new.keys").c_str(), F_OK), 0) << "the check made the file";
+}
+
 }  // namespace

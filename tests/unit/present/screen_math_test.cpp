@@ -11,6 +11,7 @@
 #include "physics/truncated_int.h"
 #include "present/screen_math.h"
 
+#include "camera_support.h"
 #include "test_support.h"
 
 namespace {

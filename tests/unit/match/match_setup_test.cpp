@@ -9,10 +9,11 @@
 #include "entities/ship.h"
 #include "entities/starfield.h"
 #include "headless_library.h"
-#include "shell/keyboard_input.h"
 #include "match/match_setup.h"
 #include "world/random.h"
 #include "world/world.h"
+
+#include "test_support.h"
 
 namespace {
 
@@ -59,23 +60,19 @@ TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
     EXPECT_EQ(match.ship1.lock(), ship1);
     EXPECT_EQ(match.ship2.lock(), ship2);
 
-    // Each controller follows its ship and holds the keys of the key table: as the
-    // keyboard reads them, the library's codes of the table.
+    // Each controller follows its ship and holds the keys of the key table.
     const std::shared_ptr<kinput> pilot1 = castObject<kinput>(world.objects[2]);
     const std::shared_ptr<kinput> pilot2 = castObject<kinput>(world.objects[4]);
     ASSERT_TRUE(pilot1);
     ASSERT_TRUE(pilot2);
     EXPECT_EQ(pilot1->links.at(0).lock(), ship1);
     EXPECT_EQ(pilot2->links.at(0).lock(), ship2);
-    auto codes = [](const kinput& pilot) {
-        std::vector<int> out;
-        for (GameKey k : {pilot.keyThrust, pilot.keyReverse, pilot.keyLeft, pilot.keyRight, pilot.keyFire}) {
-            out.push_back(libraryKeyCode(k));
-        }
-        return out;
+    auto keys = [](const kinput& pilot) {
+        return std::vector<GameKey>{pilot.keyThrust, pilot.keyReverse, pilot.keyLeft, pilot.keyRight, pilot.keyFire};
     };
-    EXPECT_EQ(codes(*pilot1), (std::vector<int>{23, 19, 1, 4, 8}));
-    EXPECT_EQ(codes(*pilot2), (std::vector<int>{84, 85, 82, 83, 75}));
+    EXPECT_EQ(keys(*pilot1), (std::vector<GameKey>{GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H}));
+    EXPECT_EQ(keys(*pilot2),
+              (std::vector<GameKey>{GameKey::UP, GameKey::DOWN, GameKey::LEFT, GameKey::RIGHT, GameKey::SPACE}));
 
     const std::shared_ptr<Rock> rock = castObject<Rock>(world.objects[5]);
     ASSERT_TRUE(rock);
@@ -121,9 +118,9 @@ TEST_F(MatchSetupTest, TheRockTakesTheEleventhToFourteenthDrawsOfTheRun) {
 }
 
 TEST_F(MatchSetupTest, TwoSetUpsFromTheSameSeedOpenIdentically) {
-    auto snapshot = [](const World& world) {
+    auto snapshot = [](const World& opened) {
         std::vector<double> values;
-        for (const ObjectRef& o : world.objects) {
+        for (const ObjectRef& o : opened.objects) {
             for (double v : {double(o->kind), o->x, o->y, o->vx, o->vy, o->heading, o->radius, o->mass,
                              double(o->hp), double(o->owner)}) {
                 values.push_back(v);
@@ -138,6 +135,35 @@ TEST_F(MatchSetupTest, TwoSetUpsFromTheSameSeedOpenIdentically) {
     EXPECT_EQ(snapshot(second.world), snapshot(first.world));
     EXPECT_EQ(second.camera.cy, first.camera.cy);
     EXPECT_EQ(second.camera.viewH, first.camera.viewH);
+}
+
+TEST(KinputInAMatch, EachPlayerReactsOnlyToItsOwnFiveKeys) {
+    useHeadlessLibrary();
+    Match match;
+    setUpMatch(match);
+    World& world = match.world;
+    const std::shared_ptr<Ship> ships[2] = {match.ship1.lock(), match.ship2.lock()};
+    CObject* controllers[2] = {world.objects[2].get(), world.objects[4].get()};
+    const std::size_t opening = world.objects.size();
+
+    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+        const GameKey key = static_cast<GameKey>(k);
+        world.setInput(held({key}));
+        for (int p = 0; p < 2; ++p) {
+            Ship& ship = *ships[p];
+            ship.vx = ship.vy = ship.spin = 0;
+            ship.energy = 1000;
+            ship.cooldown = 0;
+            ship.thrusting = false;
+            world.objects.resize(opening);
+            controllers[p]->update(world);
+            const bool reacted = ship.thrusting || ship.spin != 0 || world.objects.size() != opening;
+            // W S A D H are player 1's, the next five player 2's, the last two nobody's.
+            const bool own = p == 0 ? k < 5 : (k >= 5 && k < 10);
+            EXPECT_EQ(reacted, own) << "player " << p + 1 << " key " << k;
+        }
+    }
+    world.objects.resize(opening);
 }
 
 }  // namespace

@@ -139,15 +139,15 @@ TEST_F(Effects, SoundLivesTwoUpdatesWithoutMoving) {
 
 TEST_F(Effects, ExplosionsAndSoundsNeverTakePartInContacts) {
     // Each pair is set to touch within the frame, and tried in both roles.
-    struct Body {
+    struct Placed {
         double x, y, vx, vy, radius, mass;
         int hp;
         double spin;
     };
     auto snapshot = [](const CObject& o) {
-        return Body{o.x, o.y, o.vx, o.vy, o.radius, o.mass, o.hp, o.spin};
+        return Placed{o.x, o.y, o.vx, o.vy, o.radius, o.mass, o.hp, o.spin};
     };
-    auto same = [](const Body& a, const Body& b) {
+    auto same = [](const Placed& a, const Placed& b) {
         return a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy && a.hp == b.hp &&
                a.spin == b.spin;
     };
@@ -174,7 +174,7 @@ TEST_F(Effects, ExplosionsAndSoundsNeverTakePartInContacts) {
             SCOPED_TRACE(testing::Message() << "body kind " << body->kind << ", effect kind "
                                             << effect->kind);
             effect->x = body->radius + 10 + 1;  // 1 unit gap, closing at 3 per frame
-            const Body b0 = snapshot(*body), e0 = snapshot(*effect);
+            const Placed b0 = snapshot(*body), e0 = snapshot(*effect);
             ASSERT_GE(timeToContact(*body, *effect), 0);
             ASSERT_LE(timeToContact(*body, *effect), 1);
             resolveContact(world, *body, *effect);

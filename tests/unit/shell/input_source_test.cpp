@@ -80,6 +80,35 @@ TEST(KeyboardInput, ReadsTheTwelveKeysOfTheLibrarysArrayAndNoOther) {
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
 }
 
+TEST(KeyboardInput, AKeyTappedBetweenTwoReadsIsHeldInTheNextReadOnly) {
+    const int released = 0x80;
+    KeyboardInput keyboard;
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
+    keyboard.next(1);  // nothing noted from before
+    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+        const GameKey game = static_cast<GameKey>(k);
+        const int code = libraryKeyCode(game);
+        // Down and up again between two reads: the key array shows it up by then.
+        noteKeyEvent(code);
+        noteKeyEvent(code | released);
+        EXPECT_EQ(keyboard.next(2), held({game})) << scriptKeyName(game);
+        EXPECT_EQ(keyboard.next(3), FrameInput{}) << scriptKeyName(game) << " held a second frame";
+    }
+    // Only a key going down counts, and only the game's keys.
+    noteKeyEvent(KEY_H | released);
+    noteKeyEvent(KEY_Q);
+    noteKeyEvent(KEY_Q | released);
+    EXPECT_EQ(keyboard.next(4), FrameInput{});
+    // Several taps at once, beside a key held throughout: each in the next read.
+    key[KEY_W] = 1;
+    noteKeyEvent(KEY_ESC);
+    noteKeyEvent(KEY_SPACE);
+    noteKeyEvent(KEY_SPACE | released);
+    EXPECT_EQ(keyboard.next(5), held({GameKey::W, GameKey::ESC, GameKey::SPACE}));
+    EXPECT_EQ(keyboard.next(6), held({GameKey::W}));
+    key[KEY_W] = 0;
+}
+
 TEST(FrameLoop, EscapeIsTestedOnFrameOnesKeysFirstThenOnEachFramesOwn) {
     struct Case {
         const char* name;
@@ -136,6 +165,10 @@ TEST(KeyScript, BadLinesAreNamed) {
         {"\n0 W\n", "script line 2: count '0' is not a positive whole number"},
         {"-3\n", "script line 1: count '-3' is not a positive whole number"},
         {"1.5 W\n", "script line 1: count '1.5' is not a positive whole number"},
+        // Past the largest frame number: too large, not "not a number".
+        {"99999999999999999999 W\n", "script line 1: count too large"},
+        {"1\n9223372036854775808\n", "script line 2: count too large"},
+        {"99999999999999999999x\n", "script line 1: count '99999999999999999999x' is not a positive whole number"},
         // Only a short, printable excerpt of the offending word is quoted.
         {"1 \x1b[2J\x07\xc3\xa9QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ\n",
          "script line 1: unknown key '?[2J???" + std::string(33, 'Q') + "...'"},
@@ -149,6 +182,28 @@ TEST(KeyScript, BadLinesAreNamed) {
         EXPECT_FALSE(script.parse(text, error));
         EXPECT_EQ(error, c.second);
         EXPECT_EQ(script.frames(), 0);
+    }
+}
+
+TEST(KeyScript, ALoadThatFailsNamesTheOptionAndTheReason) {
+    const std::string folder = testing::TempDir();
+    const std::string missing = folder + "no-such.keys";
+    struct Case {
+        const char* option;
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--watch", missing, "vorlanth: --watch: cannot read '" + missing + "': No such file or directory"},
+        {"--watch", folder, "vorlanth: --watch: cannot read '" + folder + "': Is a directory"},
+        {nullptr, missing, "vorlanth: cannot read script '" + missing + "': No such file or directory"},
+        {nullptr, folder, "vorlanth: cannot read script '" + folder + "': Is a directory"},
+    };
+    for (const Case& c : cases) {
+        KeyScript script;
+        std::string message;
+        EXPECT_FALSE(loadKeyScript("vorlanth", c.option, c.path, script, message));
+        EXPECT_EQ(message, c.message + " (see vorlanth --help)");
     }
 }
 

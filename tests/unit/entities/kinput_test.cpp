@@ -6,8 +6,6 @@
 #include "entities/kinput.h"
 #include "entities/ship.h"
 #include "headless_library.h"
-#include "shell/key_script.h"
-#include "match/match_setup.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -133,35 +131,6 @@ TEST_F(KinputTest, UpdateAsksForRemovalOnceTheShipIsGone) {
     world.setInput(held({GameKey::H}));
     EXPECT_TRUE(controller->update(world));
     EXPECT_EQ(world.objects.size(), 1u);  // nothing fired
-}
-
-TEST_F(KinputTest, EachPlayerReactsOnlyToItsOwnFiveKeys) {
-    useHeadlessLibrary();
-    Match match;
-    setUpMatch(match);
-    World& world = match.world;
-    const std::shared_ptr<Ship> ships[2] = {match.ship1.lock(), match.ship2.lock()};
-    CObject* controllers[2] = {world.objects[2].get(), world.objects[4].get()};
-    const std::size_t opening = world.objects.size();
-
-    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
-        const GameKey key = static_cast<GameKey>(k);
-        world.setInput(held({key}));
-        for (int p = 0; p < 2; ++p) {
-            Ship& ship = *ships[p];
-            ship.vx = ship.vy = ship.spin = 0;
-            ship.energy = 1000;
-            ship.cooldown = 0;
-            ship.thrusting = false;
-            world.objects.resize(opening);
-            controllers[p]->update(world);
-            const bool reacted = ship.thrusting || ship.spin != 0 || world.objects.size() != opening;
-            // W S A D H are player 1's, the next five player 2's, the last two nobody's.
-            const bool own = p == 0 ? k < 5 : (k >= 5 && k < 10);
-            EXPECT_EQ(reacted, own) << "player " << p + 1 << " key " << scriptKeyName(key);
-        }
-    }
-    world.objects.resize(opening);
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST(ReplayOptions, HelpVersionAndUsage) {
     std::istringstream usage(REPLAY_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);
-    EXPECT_EQ(lines.size(), 1 + std::size(options));
+    // The usage line, a line per option, and the licence's notice.
+    ASSERT_EQ(lines.size(), 2 + std::size(options));
+    EXPECT_NE(lines.back().find("GNU GPL, version 2 or any later version"), std::string::npos) << lines.back();
     EXPECT_NE(lines[0].find("SCRIPT|-"), std::string::npos);
     for (const char* o : options) {
         int found = 0;

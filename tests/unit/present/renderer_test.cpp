@@ -18,6 +18,7 @@
 #include "present/sound_device.h"
 #include "world/world.h"
 
+#include "camera_support.h"
 #include "test_support.h"
 
 namespace {
