@@ -26,6 +26,8 @@
 #include "net/protocol.h"
 #include "net/rollback.h"
 #include "net/round_trip.h"
+#include "net/spectator_feed.h"
+#include "net/spectator_port.h"
 #include "net/time_sync.h"
 
 namespace net {
@@ -35,6 +37,7 @@ struct SessionConfig {
     MatchTerms terms;                      ///< the player (1: the host, who waits; 2: the joiner) and the shared terms
     int inputDelay = DEFAULT_INPUT_DELAY;  ///< frames, 0 ... MAX_INPUT_DELAY
     std::string peer;                      ///< the joiner: the host it looks for, "HOST:PORT", named when it is not found
+    SpectatorPort* spectators = nullptr;   ///< the host: where its spectators are served; none without
 };
 
 /// How a session ended.
@@ -109,6 +112,25 @@ public:
     double ahead() const { return sync_.ahead(); }
 
 private:
+    // The game as the engine sees it: every settled frame is also handed to the spectators.
+    class FinalTap : public RollbackGame {
+    public:
+        FinalTap(RollbackGame& game, std::optional<SpectatorFeed>& feed) : game_(game), feed_(feed) {}
+        FrameInput readLocalInput(std::int64_t frame) override { return game_.readLocalInput(frame); }
+        void saveState(int slot) override { game_.saveState(slot); }
+        void restoreState(int slot) override { game_.restoreState(slot); }
+        void runFrame(const FrameInput& input, const FrameRun& run) override { game_.runFrame(input, run); }
+        std::uint64_t checksum() override { return game_.checksum(); }
+        void frameFinal(std::int64_t frame, const FrameInput& input) override {
+            game_.frameFinal(frame, input);
+            if (feed_) feed_->settled(input.held);
+        }
+
+    private:
+        RollbackGame& game_;
+        std::optional<SpectatorFeed>& feed_;
+    };
+
     void take(const LinkEvent& event, std::int64_t nowUs);
     void received(const Message& message, std::int64_t nowUs);
     void handshake(const Message& message, std::int64_t nowUs);
@@ -133,6 +155,8 @@ private:
     SessionConfig config_;
     Hello ours_;
     std::optional<Hello> theirs_;
+    std::optional<SpectatorFeed> feed_;
+    FinalTap tap_;
     RollbackEngine engine_;
     FramePacer pacer_;
     TimeSync sync_;

@@ -166,6 +166,7 @@ void NetSession::playing(const Message& message, std::int64_t nowUs) {
                    refusalText(std::get<Refuse>(message).reason, ours_, theirs_ ? &*theirs_ : nullptr));
             return;
         case MessageType::Hello:
+        case MessageType::Settled:
             refuse();
             return;
     }

@@ -1,6 +1,7 @@
 #include "net/transport.h"
 
 #include <enet/enet.h>
+#include <enet/protocol.h>
 #include <enet/time.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 
 // Sent with the connection request: a host takes no peer that does not send it.
 constexpr enet_uint32 CONNECT_TAG = 0x564F524Cu;
+// Sent with the connection request of a spectator.
+constexpr enet_uint32 SPECTATE_TAG = 0x56574154u;
 // Sent with a disconnection that is meant; a peer that vanishes sends nothing.
 constexpr enet_uint32 CLOSE_TAG = 0x42594521u;
 constexpr std::size_t CHANNELS = 2;
@@ -55,16 +58,32 @@ void capResends(ENetPeer* peer) {
     if (ENET_TIME_LESS(due, peer->nextTimeout)) peer->nextTimeout = due;
 }
 
-// Once the host plays, a datagram from any address but its peer's is not even read:
-// no third machine gets as far as ENet's own handshake.
-int ENET_CALLBACK onlyThePeer(ENetHost* host, ENetEvent*) {
+// Whether a datagram from an unknown address is a spectator's connection request.
+bool spectatorRequest(const enet_uint8* data, std::size_t size) {
+    if (size < 2) return false;
+    const enet_uint16 peerID = static_cast<enet_uint16>(data[0] << 8 | data[1]);
+    if ((peerID & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) ||
+        (peerID & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return false;
+    // The header, with its time when sent, then the CRC-32 every datagram here carries.
+    const std::size_t at = ((peerID & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2) + 4;
+    if (size < at + sizeof(ENetProtocolConnect)) return false;
+    ENetProtocolConnect connect;
+    std::memcpy(&connect, data + at, sizeof connect);
+    return (connect.header.command & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT &&
+           ENET_NET_TO_HOST_32(connect.data) == SPECTATE_TAG;
+}
+
+// Once the host plays, a datagram from any address but its peers' is not even read, but
+// for a spectator's request: no third player gets as far as ENet's own handshake.
+int ENET_CALLBACK onlyThePeers(ENetHost* host, ENetEvent*) {
     for (std::size_t i = 0; i < host->peerCount; ++i) {
         const ENetPeer& p = host->peers[i];
         if (p.state != ENET_PEER_STATE_DISCONNECTED && p.address.host == host->receivedAddress.host &&
             p.address.port == host->receivedAddress.port)
             return 0;
     }
-    return 1;
+    return spectatorRequest(host->receivedData, host->receivedDataLength) ? 0 : 1;
 }
 
 bool pending(const ENetPeer& peer) {
@@ -110,7 +129,7 @@ std::unique_ptr<EnetLink> EnetLink::open(const TransportConfig& config, std::str
     if (config.host) {
         local.port = static_cast<enet_uint16>(config.port);
         errno = 0;
-        link->host_ = enet_host_create(&local, HOST_CONNECTIONS, CHANNELS, 0, 0);
+        link->host_ = enet_host_create(&local, HOST_CONNECTIONS + MAX_SPECTATORS, CHANNELS, 0, 0);
         if (!link->host_) {
             // The reason is what the socket's bind left in errno.
             const int reason = errno;
@@ -140,7 +159,7 @@ std::unique_ptr<EnetLink> EnetLink::open(const TransportConfig& config, std::str
     link->host_->maximumWaitingData = MAX_WAITING_DATA;
     link->pendingSince_.assign(link->host_->peerCount, 0);
     if (!config.host) {
-        link->peer_ = enet_host_connect(link->host_, &address, CHANNELS, CONNECT_TAG);
+        link->peer_ = enet_host_connect(link->host_, &address, CHANNELS, config.spectate ? SPECTATE_TAG : CONNECT_TAG);
         if (!link->peer_) {
             error = "cannot connect to " + config.hostName;
             return nullptr;
@@ -153,6 +172,7 @@ std::unique_ptr<EnetLink> EnetLink::open(const TransportConfig& config, std::str
 EnetLink::~EnetLink() {
     if (peer_) enet_peer_disconnect_now(peer_, CLOSE_TAG);
     for (Waiting& w : waiting_) enet_peer_disconnect_now(w.peer, CLOSE_TAG);
+    for (ENetPeer* s : spectators_) enet_peer_disconnect_now(s, CLOSE_TAG);
     if (host_) enet_host_destroy(host_);
 }
 
@@ -181,6 +201,16 @@ void EnetLink::take(const void* enetEvent) {
         case ENET_EVENT_TYPE_CONNECT:
             if (!config_.host) {
                 if (e.peer == peer_) connectedAs(e.peer);
+                return;
+            }
+            if (e.data == SPECTATE_TAG) {
+                if (spectators_.size() >= static_cast<std::size_t>(MAX_SPECTATORS)) {
+                    enet_peer_reset(e.peer);
+                    return;
+                }
+                enet_peer_timeout(e.peer, 0, config_.peerTimeoutMs, config_.peerTimeoutMs);
+                spectators_.push_back(e.peer);
+                newSpectators_.push_back(reinterpret_cast<std::uintptr_t>(e.peer));
                 return;
             }
             if (e.data != CONNECT_TAG || settled_ || (peer_ && waiting_.size() + 1 >= HOST_CONNECTIONS)) {
@@ -212,6 +242,7 @@ void EnetLink::take(const void* enetEvent) {
         case ENET_EVENT_TYPE_DISCONNECT:
             if (e.peer != peer_) {
                 forget(e.peer);
+                spectators_.erase(std::remove(spectators_.begin(), spectators_.end(), e.peer), spectators_.end());
                 return;
             }
             peer_ = nullptr;
@@ -310,8 +341,15 @@ void EnetLink::close(const Bytes& lastWord) {
     // (a Bye, a Refuse), and the disconnection itself need not wait for an answer.
     const std::int64_t start = nowMs();
     std::int64_t nextWord = start + LAST_WORD_EVERY_MS;
+    // The spectators' last frames and goodbye are waited for in the same time.
+    const auto spectatorsDone = [this] {
+        for (ENetPeer* s : spectators_)
+            if (!(enet_list_empty(&s->outgoingCommands) && enet_list_empty(&s->sentReliableCommands))) return false;
+        return true;
+    };
     while (peer_ && connected_ && nowMs() - start < config_.closeWaitMs &&
-           !(enet_list_empty(&peer_->outgoingCommands) && enet_list_empty(&peer_->sentReliableCommands))) {
+           !(enet_list_empty(&peer_->outgoingCommands) && enet_list_empty(&peer_->sentReliableCommands) &&
+             spectatorsDone())) {
         if (!lastWord.empty() && nowMs() >= nextWord) {
             send(lastWord, Delivery::Unsequenced);
             enet_host_flush(host_);
@@ -326,6 +364,8 @@ void EnetLink::close(const Bytes& lastWord) {
         if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == peer_) peer_ = nullptr;
     }
     if (peer_) enet_peer_disconnect_now(peer_, CLOSE_TAG);
+    for (ENetPeer* s : spectators_) enet_peer_disconnect_now(s, CLOSE_TAG);
+    spectators_.clear();
     peer_ = nullptr;
     connected_ = false;
     events_.clear();
@@ -350,15 +390,49 @@ void EnetLink::promote() {
     }
 }
 
+bool EnetLink::newSpectator(std::uintptr_t& id) {
+    while (!newSpectators_.empty()) {
+        id = newSpectators_.front();
+        newSpectators_.pop_front();
+        if (hasSpectator(id)) return true;
+    }
+    return false;
+}
+
+bool EnetLink::hasSpectator(std::uintptr_t id) const {
+    return std::find(spectators_.begin(), spectators_.end(), reinterpret_cast<ENetPeer*>(id)) != spectators_.end();
+}
+
+void EnetLink::sendToSpectator(std::uintptr_t id, const Bytes& message) {
+    if (!hasSpectator(id)) return;
+    ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(reinterpret_cast<ENetPeer*>(id), RELIABLE_CHANNEL, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+std::size_t EnetLink::spectatorBacklog(std::uintptr_t id) const {
+    if (!hasSpectator(id)) return 0;
+    ENetPeer* s = reinterpret_cast<ENetPeer*>(id);
+    return enet_list_size(&s->outgoingCommands) + enet_list_size(&s->sentReliableCommands);
+}
+
+void EnetLink::dropSpectator(std::uintptr_t id) {
+    if (!hasSpectator(id)) return;
+    enet_peer_disconnect_now(reinterpret_cast<ENetPeer*>(id), CLOSE_TAG);
+    spectators_.erase(std::remove(spectators_.begin(), spectators_.end(), reinterpret_cast<ENetPeer*>(id)),
+                      spectators_.end());
+}
+
 void EnetLink::settle() {
     if (!config_.host) return;
     settled_ = true;
     for (Waiting& w : waiting_) enet_peer_disconnect_now(w.peer, CLOSE_TAG);
     waiting_.clear();
     for (std::size_t i = 0; i < host_->peerCount; ++i)
-        if (&host_->peers[i] != peer_ && host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
+        if (&host_->peers[i] != peer_ && host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED &&
+            std::find(spectators_.begin(), spectators_.end(), &host_->peers[i]) == spectators_.end())
             enet_peer_reset(&host_->peers[i]);
-    host_->intercept = onlyThePeer;
+    host_->intercept = onlyThePeers;
 }
 
 }  // namespace net

@@ -23,6 +23,7 @@
 
 #include "net/link.h"
 #include "net/net_limits.h"
+#include "net/spectator_port.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -34,6 +35,7 @@ struct TransportConfig {
     std::string bindAddress;        ///< the local address to use (the host listens on it); empty: every one
     int port = DEFAULT_PORT;        ///< host: the port to listen on, 0 for any free one; joiner: the host's port
     std::string hostName;           ///< joiner: the host's name or address
+    bool spectate = false;          ///< joiner: connect to watch, not to play
     int timeoutMs = 10000;          ///< the joiner's connection attempt is given up after this
     int peerTimeoutMs = 60000;      ///< ENet gives up a connected peer whose messages stay unacknowledged this long
     int closeWaitMs = 2000;         ///< close() waits at most this long for the peer to acknowledge what was sent
@@ -45,6 +47,9 @@ constexpr int RESEND_CAP_MS = 1000;
 /// Connections the host holds at once before one plays: pending ones included.
 constexpr int HOST_CONNECTIONS = 6;
 
+/// Spectators the host serves at once, beside those.
+constexpr int MAX_SPECTATORS = 32;
+
 /// A connection request the host's ENet has not completed after this long is dropped, in
 /// milliseconds: as long as a handshake may take. Sooner, when only one connection is
 /// left free: then the oldest request goes, so that there is always room for one more.
@@ -54,7 +59,7 @@ constexpr int PENDING_LIMIT_MS = 10000;
 /// is not a number 1 ... 65535.
 bool parseJoinTarget(const std::string& text, int defaultPort, std::string& host, int& port, std::string& error);
 
-class EnetLink : public PeerLink {
+class EnetLink : public PeerLink, public SpectatorPort {
 public:
     /// Listens or starts connecting. nullptr with error set when it cannot ("cannot
     /// listen on port 28757", "cannot find host NAME").
@@ -74,6 +79,12 @@ public:
     void drop() override;
     void settle() override;
     bool heardAnything() override;
+
+    bool newSpectator(std::uintptr_t& id) override;
+    bool hasSpectator(std::uintptr_t id) const override;
+    void sendToSpectator(std::uintptr_t id, const Bytes& message) override;
+    std::size_t spectatorBacklog(std::uintptr_t id) const override;
+    void dropSpectator(std::uintptr_t id) override;
 
 private:
     struct Waiting {
@@ -97,6 +108,8 @@ private:
     int port_ = 0;
     std::deque<LinkEvent> events_;
     std::deque<Waiting> waiting_;           // the host: games connected while peer_ is in the handshake
+    std::vector<_ENetPeer*> spectators_;    // the host: connected to watch
+    std::deque<std::uintptr_t> newSpectators_;
     std::vector<std::uint32_t> pendingSince_;  // per ENet peer slot: when its request came, 0 if none
     std::int64_t lastReceivedMs_ = 0;       // when a datagram of peer_ was last delivered
     std::uint32_t packetsSeen_ = 0;         // the joiner: datagrams its socket had taken when last asked

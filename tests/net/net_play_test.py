@@ -11,6 +11,10 @@ losses    through the relay's loss patterns (a 4 s blackout, six in a row lost e
 stall     a peer that stops its moves but goes on sending (pings, inputs without keys)
           is ended by the other within 6 s, which says so
 handshakes  20 matches through the relay at 50-150 ms and 20 % lost: at least 19 begin
+spectators  sixteen spectators before the match (more than the host's connections for
+          players), one halted, two joining during it, one through the relay: every
+          one that stays traces the players' frames exactly; the players' match takes
+          within 2 % of the time it takes without them
 
 Matches over a network that delays, loses and cuts are played on the in-memory network
 by the session's tests, on a clock of their own; these are what only real datagrams show:
@@ -21,6 +25,7 @@ Every process binds 127.0.0.1 on a port the system chose, and is stopped at the 
 import argparse
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -81,6 +86,11 @@ class Case:
 
     def join(self, port, *extra, name="join"):
         p = Player(self.work, name, [self.toy, "--join", "127.0.0.1:%d" % port] + list(extra))
+        self.players.append(p)
+        return p
+
+    def spectate(self, port, name):
+        p = Player(self.work, name, [self.toy, "--spectate", "127.0.0.1:%d" % port])
         self.players.append(p)
         return p
 
@@ -221,7 +231,45 @@ def case_handshakes(case):
     print("handshakes: %d of %d began; a whole 35-frame match took %.1f s at most" % (began, runs, max(waits)))
 
 
-CASES = {"refused": case_refused, "fuzz": case_fuzz, "losses": case_losses, "stall": case_stall,
+def match_seconds(p):
+    m = re.search(r"match: (\d+) frames in ([0-9.]+) s", p.stderr())
+    expect(m, "%s did not say how long its match took: %r" % (p.name, p.stderr()))
+    return float(m.group(2))
+
+
+def case_spectators(case):
+    frames = 700
+    host, port = case.host("--keys", "11", "--frames", str(frames), name="alone-host")
+    join = case.join(port, "--keys", "22", "--frames", str(frames), name="alone-join")
+    for p in (host, join):
+        expect(p.wait(30) == 0, "%s: %s" % (p.name, p.stderr()))
+    alone = match_seconds(host)
+
+    host, port = case.host("--keys", "11", "--frames", str(frames))
+    early = [case.spectate(port, name="early%d" % n) for n in range(16)]
+    halted = case.spectate(port, name="halted")
+    time.sleep(1)
+    halted.proc.send_signal(signal.SIGSTOP)  # connected, then reads nothing more
+    join = case.join(port, "--keys", "22", "--frames", str(frames))
+    time.sleep(3)
+    _, relay_port = case.relay(port)
+    late = [case.spectate(port, name="late"), case.spectate(relay_port, name="late-relayed")]
+    for p in (host, join):
+        expect(p.wait(30) == 0, "%s exited otherwise: %s" % (p.name, p.stderr()))
+    straight = case.straight("11,22", frames)
+    expect(host.lines() == straight and join.lines() == straight, "the players' frames differ from the straight run")
+    for s in early + late:
+        expect(s.wait(15) == 0, "%s exited otherwise: %s" % (s.name, s.stderr()))
+        expect(s.lines() == straight, "%s traced other frames than the players" % s.name)
+        expect("watched" in s.stderr(), "%s printed no net line: %r" % (s.name, s.stderr()))
+    halted.proc.send_signal(signal.SIGCONT)
+    watched = match_seconds(host)
+    expect(abs(watched - alone) <= 0.02 * alone, "the match took %.2f s with spectators, %.2f s without" % (watched, alone))
+    print("700 frames: %.2f s alone, %.2f s with 19 spectators; %s" % (alone, watched,
+          re.search(r"net: .*", late[1].stderr()).group(0)))
+
+
+CASES = {"spectators": case_spectators, "refused": case_refused, "fuzz": case_fuzz, "losses": case_losses, "stall": case_stall,
          "handshakes": case_handshakes}
 
 
