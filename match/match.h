@@ -9,6 +9,7 @@
 
 #include "entities/picture_size.h"
 #include "entities/ship.h"
+#include "match/round_rules.h"
 #include "present/camera.h"
 #include "world/frame_input.h"
 #include "world/world.h"
@@ -34,8 +35,11 @@ public:
     Camera camera{PICTURE_HEIGHT, ObjectWeak(), ObjectWeak()};
     bool debugOverlay = false;       ///< the debug overlay is drawn; flipped by Backspace
     bool previousBackspace = false;  ///< Backspace as the last frame held it
+    int roundsToWin = 0;             ///< --rounds: rounds a player needs; 0 for one match without rounds
+    RoundState rounds;               ///< where a match of rounds stands
 
     /// One frame of the match with the keys input holds: the stages below, in order.
+    /// A match of rounds plays its frames with playMatchFrame, which adds the rounds.
     void step(const FrameInput& input);
 };
 

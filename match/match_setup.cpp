@@ -29,3 +29,9 @@ void setUpMatch(Match& match) {
     // The view's height fills the back buffer's height.
     match.camera = Camera(PICTURE_HEIGHT, ship1, ship2);
 }
+
+void setUpNextRound(Match& match) {
+    match.world.objects.clear();
+    match.world.nextControllerX = FIRST_CONTROLLER_X;
+    setUpMatch(match);
+}

@@ -24,6 +24,7 @@ struct MatchView {
     int nextControllerX;
     int ship1, ship2;
     CameraState camera;
+    RoundState rounds;
     bool overlay, previousBackspace;
 };
 
@@ -85,6 +86,8 @@ std::uint64_t checksumOf(const MatchView& view, bool includeView) {
     for (double v : {c.cx, c.cy, c.viewW, c.viewH, c.outScale}) sum.add(v);
     sum.add(c.ship1);
     sum.add(c.ship2);
+    const RoundState& r = view.rounds;
+    for (int v : {r.round, r.score[0], r.score[1], r.pauseLeft, static_cast<int>(r.phase), r.lastWinner}) sum.add(v);
     if (includeView) {
         sum.add(static_cast<unsigned char>(view.overlay));
         sum.add(static_cast<unsigned char>(view.previousBackspace));
@@ -109,6 +112,7 @@ MatchState saveMatch(const Match& match) {
     state.ship1 = placeOf(objects, match.ship1.lock().get());
     state.ship2 = placeOf(objects, match.ship2.lock().get());
     state.camera = cameraOf(match.camera, objects);
+    state.rounds = match.rounds;
     state.overlay = match.debugOverlay;
     state.previousBackspace = match.previousBackspace;
     return state;
@@ -125,6 +129,7 @@ void restoreMatch(Match& match, const MatchState& state) {
     match.world.nextControllerX = state.nextControllerX;
     match.debugOverlay = state.overlay;
     match.previousBackspace = state.previousBackspace;
+    match.rounds = state.rounds;
     match.ship1 = std::dynamic_pointer_cast<Ship>(at(state.ship1));
     match.ship2 = std::dynamic_pointer_cast<Ship>(at(state.ship2));
     Camera& camera = match.camera;
@@ -149,6 +154,7 @@ std::uint64_t matchChecksum(const Match& match, bool includeView) {
                    placeOf(objects, match.ship1.lock().get()),
                    placeOf(objects, match.ship2.lock().get()),
                    cameraOf(match.camera, objects),
+                   match.rounds,
                    match.debugOverlay,
                    match.previousBackspace};
     view.objects.reserve(objects.size());
@@ -158,7 +164,7 @@ std::uint64_t matchChecksum(const Match& match, bool includeView) {
 
 std::uint64_t matchChecksum(const MatchState& state, bool includeView) {
     MatchView view{{}, &state.links, state.random, state.nextControllerX, state.ship1, state.ship2,
-                   state.camera, state.overlay, state.previousBackspace};
+                   state.camera, state.rounds, state.overlay, state.previousBackspace};
     view.objects.reserve(state.objects.size());
     for (const auto& object : state.objects) view.objects.push_back(object.get());
     return checksumOf(view, includeView);

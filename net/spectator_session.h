@@ -11,7 +11,7 @@
 
 #include "net/handshake.h"
 #include "net/link.h"
-#include "net/session.h"
+#include "net/net_session.h"
 #include "world/frame_input.h"
 
 namespace net {

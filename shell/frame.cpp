@@ -4,14 +4,16 @@
 
 #include "data/entries.h"
 #include "entities/picture_size.h"
+#include "match/match_rounds.h"
+#include "present/hud.h"
+#include "present/large_text.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
-#include "present/hud.h"
 
 void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output) {
-    shown.match.step(input);                         // overlay, world, camera, wrap
+    playMatchFrame(shown.match, input);              // overlay, world, camera, wrap, rounds
     drawFrame(shown, frameTarget(shown, output));  // clear, bars, world with its sounds
-    presentFrame(shown, output);                     // retrace, stretch, telemetry
+    presentFrame(shown, output);                     // retrace, stretch, telemetry, rounds
 }
 
 RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output) {
@@ -43,6 +45,7 @@ void presentFrame(const ShownMatch& shown, const FrameOutput& output) {
     acquire_bitmap(output.window);
     stretchPicture(output.window);
     printTelemetry(shown, output.window);
+    printRounds(shown, output.window);
     release_bitmap(output.window);
     if (output.enlarged) output.enlarged->show();
 }
@@ -56,4 +59,17 @@ void printTelemetry(const ShownMatch& shown, BITMAP* window) {
     if (!ship) return;
     const std::shared_ptr<Ship> other = shown.match.ship1.lock();
     drawTelemetry(window, *ship, other.get());
+}
+
+void printRounds(const ShownMatch& shown, BITMAP* window) {
+    const Match& match = shown.match;
+    if (match.roundsToWin <= 0) return;
+    // Whole multiples of the library's 8-pixel font on the 800 x 600 window, so the
+    // letters stay sharp as the window is enlarged: 24 and 32 pixels high.
+    const int shade = makecol(0, 0, 0);
+    drawLargeText(window, scoreText(match.rounds), window->w / 2, 8, 3, makecol(255, 255, 255), shade);
+    const std::string banner = roundBanner(match.rounds);
+    if (banner.empty()) return;
+    drawLargeText(window, banner, window->w / 2, (window->h - largeTextHeight(4)) / 2, 4, makecol(255, 230, 90),
+                  shade);
 }

@@ -24,7 +24,7 @@ struct FrameOutput {
     PictureSurface* enlarged = nullptr;
 };
 
-/// One frame with the keys input holds: the match's step, then the stages below, in
+/// One frame with the keys input holds: the match's step and its rounds, then the stages below, in
 /// this order.
 void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output);
 
@@ -39,10 +39,13 @@ void clearPicture();
 void drawBars(const ShownMatch& shown);
 /// Every object of the world, over the bars, starting its sounds on the way.
 void drawMatchWorld(const ShownMatch& shown, const RenderTarget& target);
-/// The retrace wait if asked for, then the stretch and the telemetry onto the window,
-/// and the window's enlargement onto the screen where there is one.
+/// The retrace wait if asked for, then the stretch, the telemetry and the rounds' words
+/// onto the window, and the window's enlargement onto the screen where there is one.
 void presentFrame(const ShownMatch& shown, const FrameOutput& output);
 /// The back buffer stretched over the whole window.
 void stretchPicture(BITMAP* window);
 /// Player 2's telemetry printed on the window, while that ship lives.
 void printTelemetry(const ShownMatch& shown, BITMAP* window);
+/// A match of rounds: the score at the top of the window and, in a pause, who took the
+/// round or the match, in large letters.
+void printRounds(const ShownMatch& shown, BITMAP* window);

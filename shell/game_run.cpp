@@ -39,14 +39,18 @@ std::vector<NamedPath> readFiles(const GameOptions& options) {
 }
 
 // What may be refused before the library starts: an output over an input, a bad
-// script, a recording that cannot be written. Empty when all is well.
-std::string refusal(const GameOptions& options, KeyScript& watched) {
+// script, rounds other than the watched script's, a recording that cannot be written.
+// Empty when all is well; rounds is then what the match plays to (0: no rounds).
+std::string refusal(const GameOptions& options, KeyScript& watched, int& rounds) {
     std::string message;
     if (!options.match.record.empty()) {
         message = outputOverInput(PROGRAM, {{"--record", options.match.record}}, readFiles(options));
         if (!message.empty()) return message;
     }
     if (!options.watch.empty() && !loadKeyScript(PROGRAM, "--watch", options.watch, watched, message)) return message;
+    if (!matchRounds(PROGRAM, options.match.rounds, options.watch.empty() ? nullptr : &watched, rounds, message)) {
+        return message;
+    }
     const std::string why = options.match.record.empty() ? "" : cannotWrite(options.match.record);
     if (!why.empty()) {
         return optionError(PROGRAM, "--record",
@@ -57,11 +61,12 @@ std::string refusal(const GameOptions& options, KeyScript& watched) {
 }
 
 // The recording, made only once the game has started, so that a start that fails
-// leaves no file behind. False with message set when it cannot be written after all.
-bool startRecording(const GameOptions& options, KeyRecorder& recorder, std::string& message) {
+// leaves no file behind; a match of rounds carries them. False with message set when
+// it cannot be written after all.
+bool startRecording(const GameOptions& options, int rounds, KeyRecorder& recorder, std::string& message) {
     if (options.match.record.empty()) return true;
     const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
-    if (recorder.open(options.match.record, comment, message)) return true;
+    if (recorder.open(options.match.record, comment, message, rounds)) return true;
     message = optionError(PROGRAM, "--record", message);
     return false;
 }
@@ -88,7 +93,8 @@ bool viewerLetsPlay(WatchControl& viewer, InputSource& keyboard, std::int64_t fr
 int runGame(const GameOptions& options) {
     KeyScript watched;
     KeyRecorder recorder;
-    const std::string refused = refusal(options, watched);
+    int rounds = 0;
+    const std::string refused = refusal(options, watched, rounds);
     if (!refused.empty()) {
         std::fprintf(stderr, "%s\n", refused.c_str());
         return BAD_COMMAND_LINE_STATUS;
@@ -98,7 +104,7 @@ int runGame(const GameOptions& options) {
     const DisplayChoice display{options.match.scale, options.fullscreen};
     if (startUp(options.data.empty() ? nullptr : options.data.c_str(), display, place) != 0) return 1;
     std::string unrecorded;
-    if (!startRecording(options, recorder, unrecorded)) {
+    if (!startRecording(options, rounds, recorder, unrecorded)) {
         std::fprintf(stderr, "%s\n", unrecorded.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
@@ -109,6 +115,7 @@ int runGame(const GameOptions& options) {
     int status = 0;
     {
         ShownMatch session = startShownMatch();
+        session.match.roundsToWin = rounds;
         LibrarySound sound;
         {
             PictureSurface surface;
@@ -134,8 +141,9 @@ int runGame(const GameOptions& options) {
                     if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
                     recorder.add(keys);
                     runFrame(session, keys, output);
-                    return !stopRequested();
+                    return !stopRequested() && !matchOver(session.match.rounds);
                 });
+                if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(session.match.rounds).c_str());
             }
         }
         // A match that failed before its first frame (the network) leaves no recording.

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "match/match_rollback.h"
 #include "present/picture_surface.h"
 #include "shell/keyboard_input.h"
-#include "match/match_rollback.h"
 #include "shell/net_setup.h"
 #include "shell/player_message.h"
 #include "shell/stop_signals.h"
@@ -19,8 +19,8 @@ class WindowMatch : public MatchRollback {
 public:
     WindowMatch(ShownMatch& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
                 KeyRecorder& recorder)
-        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
-          recorder_(recorder) {}
+        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet),
+          output_(output), recorder_(recorder) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput own = ownPlayerInput(input_.next(frame), player_, eitherSet_);
@@ -40,6 +40,7 @@ public:
             runFrameUnseen(match(), input);
         else
             ::runFrame(session_, input, output_);
+        noteRun(run.frame);
     }
 
     void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
@@ -111,7 +112,11 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
 
     const net::SessionEnd& end = net.end();
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
+    if (played && match.rounds > 0) std::fprintf(stderr, "%s\n", resultLine(game.settledRounds()).c_str());
     if (end.status != 0) return failed(end.message);
-    if (!end.message.empty()) std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    // A match won ends on both machines by itself: neither player ended it.
+    if (!end.message.empty() && !matchOver(game.settledRounds())) {
+        std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    }
     return 0;
 }

@@ -49,8 +49,9 @@ void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, d
     radius = radius_;
     spin = spin_;
     mass = mass_;
-    vx = speed * cosRounded(course);
-    vy = speed * sinRounded(course);
+    const SinCos along = sinCosRounded(course);
+    vx = speed * along.cos;
+    vy = speed * along.sin;
     heading = wrapAngle(heading_);
 }
 

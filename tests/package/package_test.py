@@ -123,7 +123,8 @@ def test_contents(source, build, version):
     check(field("Section") == "games", "section %r" % field("Section"))
     # Computed from the programs by dpkg-shlibdeps, so each carries a lowest version.
     depends = [d.strip() for d in field("Depends").split(",")]
-    for library in ("libc6", "liballegro4.4"):
+    # MPFR answers sin, cos and atan2 where the quick path cannot decide the last bit.
+    for library in ("libc6", "liballegro4.4", "libmpfr6"):
         check(any(re.fullmatch(re.escape(library) + r" \(>= [^)]+\)", d) for d in depends),
               "Depends %r has no versioned %s" % (depends, library))
 

@@ -33,6 +33,10 @@ GAME_CASES = [
     (["--watch", "missing.keys"], "--watch: cannot read 'missing.keys'", ": No such file or directory"),
     (["--watch", "."], "--watch: cannot read '.'", ": Is a directory"),
     (["--watch", "huge.keys"], "--watch: script line 1", "count too large"),
+    (["--rounds", "0"], "--rounds", "'0' is too small (at least 1)"),
+    (["--rounds", "100"], "--rounds", "'100' is too large (at most 99)"),
+    (["--rounds", "x"], "--rounds", "'x' is not a whole number"),
+    (["--watch", "r2.keys", "--rounds", "3"], "--rounds", "3 differs from the script's rounds, 2"),
 ]
 
 # The same for the replay tool; a script is given so that only the option is wrong.
@@ -45,6 +49,8 @@ REPLAY_CASES = [
     (["--cpu", "2:expert", "w.keys"], "--cpu", "'expert' is not a level"),
     (["--cpu", "1", "--cpu-seed", "x", "w.keys"], "--cpu-seed", "'x' is not a whole number"),
     (["--trace", "vorlanth.dat", "w.keys"], "--trace", "'vorlanth.dat' is the data file"),
+    (["--rounds", "0", "w.keys"], "--rounds", "'0' is too small (at least 1)"),
+    (["--rounds", "1", "r2.keys"], "--rounds", "1 differs from the script's rounds, 2"),
 ]
 
 
@@ -67,6 +73,8 @@ def body():
             f.write("5\n")
         with open(os.path.join(s.cwd, "bad.keys"), "w") as f:
             f.write("5\n1 Q\n")
+        with open(os.path.join(s.cwd, "r2.keys"), "w") as f:
+            f.write("# rounds: 2\n5\n")
         with open(os.path.join(s.cwd, "huge.keys"), "w") as f:
             f.write("12345678901234567890 W\n")
         before = open(os.path.join(s.cwd, "vorlanth.dat"), "rb").read()
@@ -74,10 +82,11 @@ def body():
         for program, name, cases, wanted in (
                 (args.game, "vorlanth", GAME_CASES,
                  {"--help", "--version", "--data", "--record", "--watch", "--scale", "--fullscreen", "--pads",
-                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay"}),
+                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds"}),
                 (args.replay, "vorlanth-replay", REPLAY_CASES,
                  {"--help", "--version", "--data", "--frames", "--trace", "--snapshot", "--quiet", "--record",
-                  "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay"})):
+                  "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds",
+                  "--live"})):
             for flag in ("-h", "--help"):
                 r = run_program(s, program, [flag], with_display=False)
                 out = r.stdout.decode()

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "shell/key_script.h"
 #include "shell/output_safety.h"
 #include "shell/net_setup.h"
+#include "tools/replay/live_script.h"
 #include "tools/replay/net_replay.h"
 #include "tools/replay/replay_inputs.h"
 #include "tools/replay/replay_options.h"
@@ -77,8 +80,9 @@ std::vector<NamedPath> readFiles(const ReplayOptions& options) {
 }
 
 // What is refused before anything is loaded or written: a picture this build cannot
-// save, an output over an input, a bad script. Empty when all is well.
-std::string refusal(const ReplayOptions& options, KeyScript& script) {
+// save, an output over an input, a bad script, rounds other than the script's. Empty
+// when all is well; rounds is then what the match plays to (0: no rounds).
+std::string refusal(const ReplayOptions& options, KeyScript& script, int& rounds) {
     std::string message;
 #ifndef VORLANTH_HAVE_PNG
     for (const auto& snapshot : options.snapshots) {
@@ -90,7 +94,9 @@ std::string refusal(const ReplayOptions& options, KeyScript& script) {
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
     if (!message.empty()) return message;
-    if (!loadKeyScript(PROGRAM, nullptr, options.script, script, message)) return message;
+    // A live script is read only as the frames come: its header is not seen beforehand.
+    if (!options.live && !loadKeyScript(PROGRAM, nullptr, options.script, script, message)) return message;
+    if (!matchRounds(PROGRAM, options.match.rounds, options.live ? nullptr : &script, rounds, message)) return message;
     // Nothing is made yet: the outputs are opened once the run has started.
     for (const NamedPath& output : writtenFiles(options)) {
         const std::string why = cannotWrite(output.path);
@@ -119,12 +125,23 @@ bool openTrace(const ReplayOptions& options, std::FILE*& trace, std::string& mes
 
 int runReplay(const ReplayOptions& options) {
     KeyScript script;
-    std::string message = refusal(options, script);
+    int rounds = 0;
+    std::string message = refusal(options, script, rounds);
     if (!message.empty()) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
-    const std::int64_t lastFrame = options.framesGiven ? options.frames : script.frames();
+    const std::int64_t lastFrame =
+        options.framesGiven ? options.frames : options.live ? MAX_FRAME_NUMBER : script.frames();
+    std::ifstream liveFile;
+    if (options.live && options.script != "-") {
+        liveFile.open(options.script, std::ios::binary);
+        if (!liveFile) {
+            std::fprintf(stderr, "%s: cannot read script %s: %s (see %s --help)\n", PROGRAM, named(options.script).c_str(),
+                         std::strerror(errno), PROGRAM);
+            return BAD_COMMAND_LINE_STATUS;
+        }
+    }
 
     KeyRecorder recorder;
     std::FILE* trace = nullptr;
@@ -132,7 +149,8 @@ int runReplay(const ReplayOptions& options) {
     std::int64_t played = 0;
     {
         ReplayRun run;
-        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale) != 0) {
+        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale, rounds) !=
+            0) {
             std::fputs(message.c_str(), stderr);
             return 1;
         }
@@ -140,7 +158,7 @@ int runReplay(const ReplayOptions& options) {
         message.clear();
         if (!options.match.record.empty()) {
             const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
-            if (!recorder.open(options.match.record, comment, message)) {
+            if (!recorder.open(options.match.record, comment, message, rounds)) {
                 message = optionError(PROGRAM, "--record", message);
             }
         }
@@ -151,8 +169,10 @@ int runReplay(const ReplayOptions& options) {
             return BAD_COMMAND_LINE_STATUS;
         }
 
+        LiveScriptInput live(options.script == "-" ? std::cin : liveFile);
         ReplaySources sources;
         sources.script = &script;
+        if (options.live) sources.live = &live;
         InputSource& input = chooseReplayInput(options, run.session().match.world, sources);
         const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
         // A frame played for good: its pictures saved, its trace line written. False when
@@ -173,6 +193,8 @@ int runReplay(const ReplayOptions& options) {
                 }
             }
             if (trace) std::fwrite(line.data(), 1, line.size(), trace);
+            // Whoever writes the script waits for this line before it writes the next.
+            if (trace && options.live) std::fflush(trace);
             return true;
         };
         if (networkMatch(options.match)) {
@@ -182,17 +204,32 @@ int runReplay(const ReplayOptions& options) {
                                          recorder.add(keys);
                                          keep(frame, picture, line);
                                      }};
-            const int ended = playNetworkReplay(options, input, run, plan, played);
+            // The rounds of the script's header count as if given.
+            ReplayOptions withRounds = options;
+            withRounds.match.rounds = rounds;
+            const int ended = playNetworkReplay(withRounds, input, run, plan, played);
             if (ended != 0) status = ended;
         } else {
             std::string line;
             played = runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                // A live script that has ended, or gone bad, plays no further frame; past
+                // its end --frames holds no keys, as for any script.
+                if (options.live && (!live.error().empty() || (live.ended() && !options.framesGiven))) {
+                    return false;
+                }
                 recorder.add(keys);
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
-                return keep(frame, run.window(), line);
+                return keep(frame, run.window(), line) && !matchOver(run.session().match.rounds);
             });
+            // A frame the live script did not reach was not played.
+            if (options.live && played > run.framesRun()) played = run.framesRun();
+            if (!live.error().empty()) {
+                std::fprintf(stderr, "%s: %s (see %s --help)\n", PROGRAM, live.error().c_str(), PROGRAM);
+                status = BAD_COMMAND_LINE_STATUS;
+            }
+            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().match.rounds).c_str());
         }
         // A picture asked for and never made is a failure, not a quiet omission.
         for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {

@@ -6,8 +6,8 @@
 
 #include "data/entries.h"
 #include "entities/sound_event.h"
-#include "present/sound_device.h"
 #include "match/match.h"
+#include "present/sound_device.h"
 #include "world/field_visitor.h"
 
 namespace {
@@ -95,6 +95,18 @@ void appendTraceLine(std::string& out, std::int64_t frame, const Match& match, c
     appendKey(out, "frame");
     appendInt(out, frame);
     out += ',';
+    // A match of rounds only: a plain match's line has neither field.
+    if (match.roundsToWin > 0) {
+        appendKey(out, "round");
+        appendInt(out, match.rounds.round);
+        out += ',';
+        appendKey(out, "score");
+        out += '[';
+        appendInt(out, match.rounds.score[0]);
+        out += ',';
+        appendInt(out, match.rounds.score[1]);
+        out += "],";
+    }
     appendKey(out, "rand");
     appendInt(out, static_cast<long long>(world.random.draws()));
     field(out, "overlay", match.debugOverlay);

@@ -10,10 +10,12 @@
 
 #include "fake_network.h"
 #include "headless_library.h"
+#include "entities/ship.h"
 #include "match/match_rollback.h"
+#include "match/match_rounds.h"
 #include "match/match_setup.h"
+#include "net/net_session.h"
 #include "net/player_bits.h"
-#include "net/session.h"
 
 namespace {
 
@@ -114,7 +116,8 @@ struct Machine {
     net::NetSession session;
 };
 
-bool ended(const Machine& m) { return m.session.phase() == net::NetSession::Phase::Ended; }
+bool ended(const net::NetSession& s) { return s.phase() == net::NetSession::Phase::Ended; }
+bool ended(const Machine& m) { return ended(m.session); }
 
 struct NetworkCase {
     const char* name;
@@ -175,6 +178,85 @@ TEST(MatchOverNetwork, BothMachinesSettleTheStraightMatchFrameByFrame) {
             EXPECT_GT(host.session.stats().rollbacks, 0);
             EXPECT_GT(join.session.stats().rollbacks, 0);
         }
+    }
+}
+
+// A match of two rounds: player 2's ship is lost at the start of frames 1 and 300 (of
+// whatever run), so round 2 starts at frame 211 and player 1 wins 2 : 0 at frame 300,
+// which ends the match by itself after frame 510 on both machines.
+constexpr std::int64_t ROUNDS_LAST = 300 + ROUND_PAUSE_FRAMES;
+
+void loseShip2(Match& match, std::int64_t frame) {
+    if (frame != 1 && frame != 300) return;
+    if (const auto ship = match.ship2.lock()) ship->hp = 0;
+}
+
+class PlayedRounds : public PlayedMatch {
+public:
+    PlayedRounds(Match& match, int player) : PlayedMatch(match, player, 0) {}
+    void runFrame(const FrameInput& input, const net::FrameRun& run) override {
+        loseShip2(match(), run.frame);
+        PlayedMatch::runFrame(input, run);
+        noteRun(run.frame);
+        if (run.rerun && run.frame >= 200 && run.frame <= 220) ++rerunsAtRestart;
+    }
+    int rerunsAtRestart = 0;
+};
+
+struct RoundsMachine {
+    RoundsMachine(int player, int inputDelay, net::PeerLink& link)
+        : game(match, player), session(game, link, net::SessionConfig{roundsTerms(player), inputDelay, ""}) {
+        setUpMatch(match);
+        match.roundsToWin = 2;
+    }
+    static net::MatchTerms roundsTerms(int player) {
+        net::MatchTerms t = termsOf(player);
+        t.rounds = 2;
+        return t;
+    }
+
+    Match match;
+    PlayedRounds game;
+    net::NetSession session;
+};
+
+TEST(MatchOverNetwork, RoundsStartAgainAndEndOnTheSameFrameOnBothMachines) {
+    useHeadlessLibrary();
+    Match straight;
+    setUpMatch(straight);
+    straight.roundsToWin = 2;
+    std::vector<std::uint64_t> sums{0};
+    for (std::int64_t f = 1; f <= ROUNDS_LAST; ++f) {
+        loseShip2(straight, f);
+        playMatchFrame(straight, fightInput(f, 0));
+        sums.push_back(matchChecksum(straight, false));
+    }
+    ASSERT_TRUE(matchOver(straight.rounds));
+
+    // Each way 40 to 115 ms, up to 8 frames at 70 a second, and a tenth of the keys lost.
+    const fake::Conditions late{40 * MS, 115 * MS, 0.1, 0};
+    fake::Network network(late, late, 11);
+    RoundsMachine host(1, 1, network.a());
+    RoundsMachine join(2, 2, network.b());
+    network.connect();
+    for (std::int64_t t = 0; t < 30 * S && !(ended(host.session) && ended(join.session)); t += 250) {
+        network.advance(t);
+        for (RoundsMachine* m : {&host, &join}) {
+            if (!ended(m->session)) m->session.update(t);
+        }
+    }
+    for (const RoundsMachine* m : {&host, &join}) {
+        ASSERT_TRUE(ended(m->session));
+        EXPECT_EQ(m->session.end().status, 0) << m->session.end().message;
+        EXPECT_EQ(m->session.stats().frames, ROUNDS_LAST) << "the match ends by itself after its winner is shown";
+        ASSERT_EQ(m->game.finals.size(), static_cast<std::size_t>(ROUNDS_LAST));
+        for (std::int64_t f = 1; f <= ROUNDS_LAST; ++f) {
+            ASSERT_EQ(m->game.finals[static_cast<std::size_t>(f - 1)].sum, sums[static_cast<std::size_t>(f)])
+                << "frame " << f;
+        }
+        EXPECT_EQ(resultLine(m->game.settledRounds()), "result: player 1 wins 2 : 0");
+        EXPECT_GT(m->game.rerunsAtRestart, 0) << "no frame about the next round's start was run again";
+        EXPECT_GE(m->session.stats().deepest, 6) << "keys were never late by many frames";
     }
 }
 

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "physics/rounded_trig.h"
-#include "physics/trig_estimate.h"
+#include "physics/trig_quick.h"
 #include "physics/trig_exact.h"
 
 namespace {
@@ -168,16 +168,24 @@ TEST(RoundedTrig, SinAndCosOfTheTableOnEveryPath) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << "x = " << c.x);
         EXPECT_TRUE(sameDouble(sinRounded(c.x), c.sin));
         EXPECT_TRUE(sameDouble(cosRounded(c.x), c.cos));
+        const SinCos both = sinCosRounded(c.x);
+        EXPECT_TRUE(sameDouble(both.sin, c.sin));
+        EXPECT_TRUE(sameDouble(both.cos, c.cos));
         EXPECT_TRUE(sameDouble(sinExact(c.x), c.sin));
         EXPECT_TRUE(sameDouble(cosExact(c.x), c.cos));
-        double out;
+        double out, s, co;
+        const unsigned decided = sinCosQuick(c.x, s, co);
         if (sinQuick(c.x, out)) {
             ++quick;
             EXPECT_TRUE(sameDouble(out, c.sin));
+            EXPECT_TRUE(decided & SIN_DECIDED);
+            EXPECT_TRUE(sameDouble(s, c.sin));
         }
         if (cosQuick(c.x, out)) {
             ++quick;
             EXPECT_TRUE(sameDouble(out, c.cos));
+            EXPECT_TRUE(decided & COS_DECIDED);
+            EXPECT_TRUE(sameDouble(co, c.cos));
         }
     }
     // The ordinary arguments are the quick path's own.
@@ -229,10 +237,11 @@ TEST(RoundedTrig, SinAndCosEstimatesHoldTheirBoundOverManyArguments) {
             ASSERT_LE(errorOf(s, sinParts(x)), s.bound) << std::hexfloat << "sin " << x;
             ASSERT_LE(errorOf(c, cosParts(x)), c.bound) << std::hexfloat << "cos " << x;
         }
-        double out;
-        if (sinQuick(x, out)) ASSERT_TRUE(sameDouble(out, sinExact(x))) << std::hexfloat << "sin " << x;
+        double sq, cq;
+        const unsigned decided = sinCosQuick(x, sq, cq);
+        if (decided & SIN_DECIDED) ASSERT_TRUE(sameDouble(sq, sinExact(x))) << std::hexfloat << "sin " << x;
         else if (i % 2) ++declined;
-        if (cosQuick(x, out)) ASSERT_TRUE(sameDouble(out, cosExact(x))) << std::hexfloat << "cos " << x;
+        if (decided & COS_DECIDED) ASSERT_TRUE(sameDouble(cq, cosExact(x))) << std::hexfloat << "cos " << x;
         else if (i % 2) ++declined;
     }
     EXPECT_LT(declined, 100) << "of 100,000 angles of the game";

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "entities/ship.h"
-#include "world/world.h"
 #include "headless_library.h"
 #include "present/hud.h"
+#include "world/world.h"
 
 namespace {
 

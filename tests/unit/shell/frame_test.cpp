@@ -6,8 +6,8 @@
 
 #include "entities/ship.h"
 #include "headless_game.h"
-#include "present/audio_cues.h"
 #include "match/match_state.h"
+#include "present/audio_cues.h"
 #include "world/random.h"
 #include "world/world.h"
 

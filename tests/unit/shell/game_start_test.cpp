@@ -9,8 +9,8 @@
 
 #include "command_line_support.h"
 #include "shell/game_inputs.h"
-#include "world/world.h"
 #include "shell/stop_signals.h"
+#include "world/world.h"
 
 #include "headless_library.h"
 #include "test_support.h"

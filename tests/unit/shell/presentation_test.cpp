@@ -8,9 +8,9 @@
 #include "data/entries.h"
 #include "entities/ship.h"
 #include "headless_game.h"
+#include "present/hud.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
-#include "present/hud.h"
 #include "shell/startup.h"
 #include "world/world.h"
 

@@ -22,3 +22,14 @@ TrigEstimate atan2Estimate(double y, double x);
 constexpr double SIN_ESTIMATE_LIMIT = 1024.0;
 /// Below this size sin(x) rounds to x and cos(x) to 1.
 constexpr double SIN_TINY = 7.450580596923828125e-9;  // 2^-27
+
+/// The quick path alone: true, with the nearest double in out, where the estimate's
+/// bound leaves no doubt of it; false where MPFR must answer.
+bool sinQuick(double x, double& out);
+bool cosQuick(double x, double& out);
+bool atan2Quick(double y, double x, double& out);
+
+/// sin(x) and cos(x) from one reduction of x: SIN_DECIDED and COS_DECIDED say which of
+/// the two the quick path answered.
+constexpr unsigned SIN_DECIDED = 1, COS_DECIDED = 2;
+unsigned sinCosQuick(double x, double& sinOut, double& cosOut);
