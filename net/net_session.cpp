@@ -14,14 +14,21 @@ constexpr std::int64_t SEND_HISTORY = 192;
 // that has arrived is then much younger, and a machine is rarely held at the limit.
 constexpr int SENDS_PER_FRAME = 2;
 
+// A side given up for want of moves that was not heard for this long either is named
+// as silent, in microseconds.
+constexpr std::int64_t SILENT_TOO_US = 1000000;
+
 }  // namespace
 
 NetSession::NetSession(RollbackGame& game, PeerLink& link, const SessionConfig& config)
     : link_(link),
       config_(config),
       ours_(helloOf(config.terms)),
-      engine_(game, config.terms.player, config.inputDelay),
-      pacer_(config.terms.frameRate) {}
+      tap_(game, feed_),
+      engine_(tap_, config.terms.player, config.inputDelay),
+      pacer_(config.terms.frameRate) {
+    if (config.spectators && config.terms.player == 1) feed_.emplace(ours_);
+}
 
 void NetSession::send(const Message& message, Delivery how) {
     link_.send(encode(message), how);
@@ -35,16 +42,25 @@ void NetSession::finish(SessionEnd::Why why, int status, const std::string& mess
     sent_ = false;
     // A side that stopped answering has nothing left to receive; the others get what was
     // sent (a Bye, a Refuse) before the connection goes, in leave().
-    dropLink_ = why == SessionEnd::Why::Lost || why == SessionEnd::Why::CannotReach;
+    dropLink_ = why == SessionEnd::Why::Lost || why == SessionEnd::Why::CannotReach || why == SessionEnd::Why::Handshake;
 }
 
 void NetSession::leave() {
     if (phase_ != Phase::Ended || left_) return;
     left_ = true;
+    if (feed_) {
+        // The spectators get the end of a match that was played to one, and all its frames.
+        if (end_.status == 0 && (end_.why == SessionEnd::Why::Quit || end_.why == SessionEnd::Why::OtherQuit))
+            feed_->ended(Bye{ByeReason::Quit, static_cast<std::uint32_t>(engine_.finalFrame())});
+        else if (end_.why == SessionEnd::Why::Apart)
+            feed_->ended(Bye{ByeReason::Apart, static_cast<std::uint32_t>(end_.frame)});
+        feed_->serve(*config_.spectators, lastUs_, engine_.frame(), true);
+        link_.flush();
+    }
     if (dropLink_)
         link_.drop();
     else
-        link_.close();
+        link_.close(lastWord_);
 }
 
 NetSession::~NetSession() { leave(); }
@@ -59,19 +75,43 @@ void NetSession::waitAgain() {
 
 void NetSession::update(std::int64_t nowUs) {
     if (phase_ == Phase::Ended) return;
+    // After a pause of the whole process (stopped, or a machine that slept), what waits
+    // on the link arrived at some moment of the pause: it is taken as heard at its start,
+    // so that datagrams gone stale in the meantime are not taken for life.
+    heardAtUs_ = updated_ && nowUs - lastUs_ > STOPPED_AFTER_US ? lastUs_ : nowUs;
+    updated_ = true;
     lastUs_ = nowUs;
     if (startedUs_ < 0) startedUs_ = nowUs;
     LinkEvent event;
     while (phase_ != Phase::Ended && link_.poll(event)) take(event, nowUs);
+    if (link_.heardAnything() && (phase_ == Phase::Handshake || phase_ == Phase::Playing)) heard();
 
     const bool host = config_.terms.player == 1;
-    if (phase_ == Phase::Waiting && !host && nowUs - startedUs_ >= LOST_AFTER_US)
+    if (phase_ == Phase::Waiting && !host && nowUs - startedUs_ >= HANDSHAKE_ALLOWED_US)
         finish(SessionEnd::Why::CannotReach, 1, cannotReach());
-    if (phase_ == Phase::Handshake && nowUs - startedUs_ >= LOST_AFTER_US) {
-        if (host)
-            waitAgain();
-        else
-            finish(SessionEnd::Why::NotOurGame, 1, "the other side does not answer as this game does");
+    if (phase_ == Phase::Handshake) {
+        const std::string seconds = std::to_string(HANDSHAKE_ALLOWED_US / 1000000);
+        if (nowUs - lastHeardUs_ >= LOST_AFTER_US) {
+            if (host) {
+                notice_ = "a game connected and went silent before the match began; waiting for another";
+                waitAgain();
+            } else {
+                finish(SessionEnd::Why::Lost, 1, "lost the other game before the match began: nothing heard from it for 5 seconds");
+            }
+        } else if (nowUs - startedUs_ >= HANDSHAKE_ALLOWED_US) {
+            if (host) {
+                notice_ = "a game connected but did not complete the handshake within " + seconds +
+                          " seconds; waiting for another";
+                waitAgain();
+            } else {
+                finish(SessionEnd::Why::Handshake, 1,
+                       "the other game answers but its greeting did not arrive within " + seconds + " seconds");
+            }
+        } else if (nowUs >= nextPingUs_) {
+            // While the greetings may be sent again, the other side hears that this one is there.
+            send(Ping{roundTrip_.ping(nowUs)}, Delivery::Unsequenced);
+            nextPingUs_ = nowUs + PING_INTERVAL_US;
+        }
     }
     if (phase_ == Phase::Playing) {
         if (pacer_.due(nowUs)) frameTick(nowUs);
@@ -80,8 +120,11 @@ void NetSession::update(std::int64_t nowUs) {
             send(Ping{roundTrip_.ping(nowUs)}, Delivery::Unsequenced);
             nextPingUs_ = nowUs + PING_INTERVAL_US;
         }
-        if (phase_ == Phase::Playing && !peerLeft_ && nowUs - lastHeardUs_ >= LOST_AFTER_US)
-            finish(SessionEnd::Why::Lost, 1, "lost the other game: nothing heard from it for 5 seconds");
+        if (phase_ == Phase::Playing) checkAlive(nowUs);
+    }
+    if (feed_ && phase_ != Phase::Ended) {
+        feed_->serve(*config_.spectators, nowUs, engine_.frame());
+        sent_ = true;
     }
     if (sent_) {
         link_.flush();
@@ -89,9 +132,32 @@ void NetSession::update(std::int64_t nowUs) {
     }
 }
 
+void NetSession::checkAlive(std::int64_t nowUs) {
+    if (peerLeft_) return;
+    // Until its first keys the other side may still wait for our greeting, which the
+    // library may have to send again: it is given as long as a handshake.
+    const std::int64_t allowed = heardInput_ ? LOST_AFTER_US : HANDSHAKE_ALLOWED_US;
+    if (nowUs - lastHeardUs_ < LOST_AFTER_US && nowUs - lastProgressUs_ < allowed) return;
+    // A side that went silent stopped its moves a moment before its last ping: it is
+    // named for the silence, and only one still heard for the moves it no longer sends.
+    if (nowUs - lastHeardUs_ >= LOST_AFTER_US - SILENT_TOO_US)
+        finish(SessionEnd::Why::Lost, 1, "lost the other game: nothing heard from it for 5 seconds");
+    else if (!heardInput_)
+        finish(SessionEnd::Why::Lost, 1,
+               "lost the other game: it did not begin the match within " +
+                   std::to_string(HANDSHAKE_ALLOWED_US / 1000000) + " seconds");
+    else
+        finish(SessionEnd::Why::Lost, 1, "lost the other game: it stopped sending its moves for 5 seconds");
+}
+
+void NetSession::heard() { lastHeardUs_ = std::max(lastHeardUs_, heardAtUs_); }
+
+void NetSession::progressed() { lastProgressUs_ = std::max(lastProgressUs_, heardAtUs_); }
+
 std::int64_t NetSession::usUntilDue(std::int64_t nowUs) const {
     if (phase_ == Phase::Ended) return 0;
     const std::int64_t tick = static_cast<std::int64_t>(pacer_.intervalUs());
+    if (phase_ == Phase::Handshake) return std::min(tick, std::max<std::int64_t>(0, nextPingUs_ - nowUs));
     if (phase_ != Phase::Playing) return tick;
     return std::min({pacer_.usUntilDue(nowUs), std::max<std::int64_t>(0, nextPingUs_ - nowUs),
                      std::max<std::int64_t>(0, nextSendUs_ - nowUs)});
@@ -105,8 +171,11 @@ void NetSession::frameTick(std::int64_t nowUs) {
         sync_.sample(engine_.frame());
         pacer_.ran(nowUs, sync_.stretch());
         ran = true;
-    } else if (engine_.frame() < engine_.endFrame()) {
-        pacer_.hold(nowUs);  // waiting for the other side's keys
+        waitingSinceUs_ = -1;
+    } else {
+        // Waiting for the other side's keys, or at the end for its acknowledgement of ours.
+        if (engine_.frame() < engine_.endFrame()) pacer_.hold(nowUs);
+        if (waitingSinceUs_ < 0) waitingSinceUs_ = nowUs;
     }
     engine_.finalize([this](std::int64_t frame, std::uint64_t value) { checksumFinal(frame, value); });
     if (phase_ != Phase::Playing) return;
@@ -144,7 +213,12 @@ void NetSession::checkFinished() {
         finish(SessionEnd::Why::OtherQuit, 0, "the other player ended the match", last);
     } else if (peerAck_ >= last) {
         // The other side has all our keys up to the end: it can finish the same frames.
-        send(Bye{ByeReason::Quit, static_cast<std::uint32_t>(last)}, Delivery::Reliable);
+        // The goodbye goes reliably, and unsequenced as well, again while the connection
+        // closes: on a lossy link the library's resends of it may come a second apart.
+        const Bye bye{ByeReason::Quit, static_cast<std::uint32_t>(last)};
+        send(bye, Delivery::Reliable);
+        send(bye, Delivery::Unsequenced);
+        lastWord_ = encode(bye);
         finish(SessionEnd::Why::Quit, 0, "", last);
     }
 }
@@ -152,6 +226,27 @@ void NetSession::checkFinished() {
 void NetSession::endAfter(std::int64_t frame) {
     engine_.endAfter(std::max(frame, engine_.localLatest()));
     checkFinished();
+}
+
+void NetSession::abandon() {
+    if (phase_ != Phase::Playing) {
+        cancel();
+        return;
+    }
+    // The other side's keys are not coming: it is told only that the connection closed.
+    finish(SessionEnd::Why::Quit, 0, "", engine_.finalFrame());
+    dropLink_ = true;
+}
+
+std::int64_t NetSession::waitingUs(std::int64_t nowUs) const {
+    return phase_ == Phase::Playing && waitingSinceUs_ >= 0 ? nowUs - waitingSinceUs_ : 0;
+}
+
+bool NetSession::takeNotice(std::string& notice) {
+    if (notice_.empty()) return false;
+    notice = std::move(notice_);
+    notice_.clear();
+    return true;
 }
 
 void NetSession::cancel() {
