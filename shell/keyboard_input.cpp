@@ -18,3 +18,7 @@ FrameInput KeyboardInput::next(std::int64_t) {
     for (int k = 0; k < GAME_KEY_COUNT; ++k) input.set(static_cast<GameKey>(k), key[LIBRARY_CODES[k]] != 0);
     return input;
 }
+
+bool pauseKeyHeld() { return key[KEY_P] != 0; }
+
+bool chooseKeyHeld() { return key[KEY_ENTER] || key[KEY_ENTER_PAD] || key[KEY_SPACE] || key[KEY_H]; }

@@ -8,6 +8,13 @@
 /// 75 for player 2, then Backspace and Escape.
 int libraryKeyCode(GameKey key);
 
+/// Whether P, the menu's matches' pause key, is held. It is not one of the game's keys:
+/// it never reaches a frame or a recording.
+bool pauseKeyHeld();
+
+/// Whether any of Enter, Space and H (the menu's keys that choose) is held.
+bool chooseKeyHeld();
+
 /// The twelve keys as the library's keyboard handler holds them when asked.
 class KeyboardInput : public InputSource {
 public:

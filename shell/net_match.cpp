@@ -55,22 +55,25 @@ void showText(const FrameOutput& output, const std::string& text) {
     if (output.enlarged) output.enlarged->show();
 }
 
-int failed(const std::string& message) {
+int failed(const std::string& message, std::string* failure) {
     std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
-    allegro_message("%s\n", message.c_str());
+    if (failure)
+        *failure = message;
+    else
+        allegro_message("%s\n", message.c_str());
     return 1;
 }
 
 }  // namespace
 
 int playNetworkMatch(const GameOptions& options, Session& session, InputSource& input, const FrameOutput& output,
-                     KeyRecorder& recorder) {
+                     KeyRecorder& recorder, std::string* failure) {
     const MatchOptions& match = options.match;
     std::string error;
     net::MatchTerms terms;
-    if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
+    if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error, failure);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed(error);
+    if (!link) return failed(error, failure);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
@@ -90,7 +93,8 @@ int playNetworkMatch(const GameOptions& options, Session& session, InputSource& 
 
     const net::SessionEnd& end = net.end();
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
-    if (end.status != 0) return failed(end.message);
+    if (end.status != 0) return failed(end.message, failure);
     if (!end.message.empty()) std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    if (failure) *failure = end.message;
     return 0;
 }

@@ -22,7 +22,8 @@ void resetMatch(Session& session) {
     seedGameRand(GAME_SEED);  // nothing else draws before the set-up: every match opens alike
     nextControllerX = FIRST_CONTROLLER_X;
     debugOverlay = false;
-    // Forgotten, not freed: the game makes a match once per run, with no voice yet.
+    // Forgotten, not freed: the first match has none yet, and a match the menu started
+    // releases its voices when it ends.
     engineVoice1 = engineVoice2 = -1;
     session.previousBackspace = false;
     session.match = setUpMatch();
