@@ -87,6 +87,8 @@ void drawMenu(BITMAP* composed, Starfield& stars, const Session& session, const 
 int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuState& state, Session& session,
              LibrarySound& sound, MenuScreen& shown, BITMAP* composed, PadReader& pads) {
     Starfield stars;
+    // The field full of stars from the first picture on, as a match shows it after a while.
+    for (int i = 0; i < STAR_COUNT * 33; ++i) stars.update(theWorld);
     std::string message;
     while (!stopRequested()) {
         while (keypressed()) {
