@@ -11,6 +11,7 @@ Hello helloOf(const MatchTerms& terms) {
     h.frameRate = terms.frameRate;
     h.seed = terms.seed;
     h.dataHash = terms.dataHash;
+    h.rounds = static_cast<std::uint8_t>(terms.rounds);
     h.version = terms.version;
     return h;
 }
@@ -23,6 +24,7 @@ std::optional<RefuseReason> firstDifference(const Hello& ours, const Hello& thei
     if (theirs.dataHash != ours.dataHash) return RefuseReason::Data;
     if (theirs.seed != ours.seed) return RefuseReason::Seed;
     if (theirs.frameRate != ours.frameRate) return RefuseReason::FrameRate;
+    if (theirs.rounds != ours.rounds) return RefuseReason::Rounds;
     return std::nullopt;
 }
 
@@ -49,6 +51,13 @@ std::string refusalText(RefuseReason reason, const Hello& ours, const Hello* the
                 return "the two games run at different frame rates (" + n(ours.frameRate) + " here, " +
                        n(theirs->frameRate) + " there)";
             return "the two games run at different frame rates";
+        case RefuseReason::Rounds: {
+            const auto rounds = [&n](unsigned v) { return v == 0 ? std::string("no rounds") : "--rounds " + n(v); };
+            if (theirs)
+                return "the two games play different rounds (" + rounds(ours.rounds) + " here, " +
+                       rounds(theirs->rounds) + " there)";
+            return "the two games play different rounds";
+        }
     }
     return "the other game refused the match";
 }

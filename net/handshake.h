@@ -18,6 +18,7 @@ struct MatchTerms {
     std::uint64_t dataHash = 0;     ///< hash of the data file (dataFileHash)
     std::uint32_t seed = 0;         ///< the game's random seed
     std::uint16_t frameRate = 70;   ///< frames per second
+    int rounds = 0;                 ///< rounds a player needs to win, 0 ... MAX_MATCH_ROUNDS; 0: no rounds
 };
 
 /// This side's Hello.

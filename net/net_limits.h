@@ -7,7 +7,7 @@
 namespace net {
 
 /// Version of the messages below; the handshake refuses a peer with another one.
-constexpr std::uint16_t PROTOCOL_VERSION = 1;
+constexpr std::uint16_t PROTOCOL_VERSION = 2;
 
 /// The game's port when none is given.
 constexpr int DEFAULT_PORT = 28757;
@@ -27,6 +27,9 @@ constexpr int CHECKSUM_INTERVAL = 10;
 
 /// Most frames of keys in one input message.
 constexpr int MAX_INPUTS_PER_MESSAGE = 64;
+
+/// Most rounds a match can be played to (the handshake's rounds, 0 for none, up to this).
+constexpr int MAX_MATCH_ROUNDS = 99;
 
 /// Longest program version carried by the handshake, in characters.
 constexpr int MAX_VERSION_LENGTH = 32;

@@ -16,6 +16,7 @@ struct Encoder {
         w.u16(m.frameRate);
         w.u32(m.seed);
         w.u64(m.dataHash);
+        w.u8(m.rounds);
         w.u8(static_cast<std::uint8_t>(m.version.size()));
         w.chars(m.version);
     }
@@ -56,10 +57,12 @@ bool decodeHello(ByteReader& r, Hello& m, std::string* why) {
     m.frameRate = r.u16();
     m.seed = r.u32();
     m.dataHash = r.u64();
+    m.rounds = r.u8();
     const std::uint8_t length = r.u8();
     if (!r.ok()) return fail(why, "hello too short");
     if (m.player != 1 && m.player != 2) return fail(why, "hello: player not 1 or 2");
     if (m.frameRate == 0 || m.frameRate > 1000) return fail(why, "hello: frame rate out of range");
+    if (m.rounds > MAX_MATCH_ROUNDS) return fail(why, "hello: rounds out of range");
     if (length == 0 || length > MAX_VERSION_LENGTH) return fail(why, "hello: version length out of range");
     if (r.left() != length) return fail(why, "hello: length does not match its version");
     m.version = r.chars(length);

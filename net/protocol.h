@@ -6,7 +6,7 @@
 // what was sent) is checked by the session that receives it.
 //
 //   Hello     protocol u16, player u8, frame rate u16, seed u32, data hash u64,
-//             version length u8, version characters
+//             rounds u8, version length u8, version characters
 //   Refuse    reason u8
 //   Input     ack u32, now u32, lag i8, first u32, count u8, count x keys u8
 //   Checksum  frame u32, value u64
@@ -37,17 +37,18 @@ struct Hello {
     std::uint16_t frameRate = 0; ///< frames per second
     std::uint32_t seed = 0;      ///< the game's random seed
     std::uint64_t dataHash = 0;  ///< hash of the data file
+    std::uint8_t rounds = 0;     ///< rounds a player needs to win the match, 0 for a match without rounds
     std::string version;         ///< the program's version, 1 ... MAX_VERSION_LENGTH printable characters
 
     bool operator==(const Hello& o) const {
         return protocol == o.protocol && player == o.player && frameRate == o.frameRate && seed == o.seed &&
-               dataHash == o.dataHash && version == o.version;
+               dataHash == o.dataHash && rounds == o.rounds && version == o.version;
     }
 };
 
 /// Why a handshake is refused: the first thing found to differ.
-enum class RefuseReason : std::uint8_t { Protocol = 1, Player, Version, Data, Seed, FrameRate };
-constexpr int REFUSE_REASON_LAST = static_cast<int>(RefuseReason::FrameRate);
+enum class RefuseReason : std::uint8_t { Protocol = 1, Player, Version, Data, Seed, FrameRate, Rounds };
+constexpr int REFUSE_REASON_LAST = static_cast<int>(RefuseReason::Rounds);
 
 struct Refuse {
     RefuseReason reason = RefuseReason::Protocol;

@@ -107,8 +107,12 @@ void RollbackEngine::finalize(const std::function<void(std::int64_t, std::uint64
     for (std::int64_t f = final_ + 1; f <= upTo; ++f) {
         game_.frameFinal(f, inputOf(f));
         if (f % CHECKSUM_INTERVAL == 0 && onChecksum) onChecksum(f, checksum_[index(f)]);
+        if (game_.matchEndsAfter(f)) {
+            end_ = std::min(end_, f);
+            break;
+        }
     }
-    final_ = std::max(final_, upTo);
+    final_ = std::max(final_, std::min(upTo, end_));
 }
 
 }  // namespace net

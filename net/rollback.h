@@ -56,6 +56,13 @@ public:
         (void)frame;
         (void)input;
     }
+    /// Whether the game itself ends the match after frame, which has just become final
+    /// (the last round of a match of rounds): no later frame is made final. Both
+    /// machines compute it alike from the same frames.
+    virtual bool matchEndsAfter(std::int64_t frame) {
+        (void)frame;
+        return false;
+    }
 };
 
 /// Frame numbers, the keys of both players, the saved states and the corrections.

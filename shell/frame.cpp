@@ -4,6 +4,7 @@
 
 #include "data/entries.h"
 #include "entities/picture_size.h"
+#include "present/large_text.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
 #include "shell/hud.h"
@@ -12,6 +13,7 @@
 void runFrame(Session& session, const FrameInput& input, const FrameOutput& output) {
     toggleOverlay(session, input);                     // a Backspace release flips the overlay
     stepMatch(input);                                  // updates, contacts, removals
+    playRounds(session);                               // a round decided, the next one set up
     moveCamera(session);                               // the view follows the ships
     drawFrame(session, frameCanvas(session, output));  // clear, bars, world with its sounds
     presentFrame(session, output);                     // retrace, stretch, telemetry
@@ -24,6 +26,14 @@ void toggleOverlay(Session& session, const FrameInput& input) {
 }
 
 void stepMatch(const FrameInput& input) { theWorld.stepWorld(input); }
+
+void playRounds(Session& session) {
+    if (session.roundsToWin <= 0) return;
+    const Match& match = session.match;
+    const RoundEvent event =
+        advanceRounds(session.rounds, !match.ship1.expired(), !match.ship2.expired(), session.roundsToWin);
+    if (event == RoundEvent::NextRound) startNextRound(session);
+}
 
 void moveCamera(Session& session) { session.match.camera.followShips(); }
 
@@ -56,6 +66,7 @@ void presentFrame(const Session& session, const FrameOutput& output) {
     acquire_bitmap(output.window);
     stretchPicture(output.window);
     printTelemetry(session, output.window);
+    printRounds(session, output.window);
     release_bitmap(output.window);
     if (output.enlarged) output.enlarged->show();
 }
@@ -69,4 +80,16 @@ void printTelemetry(const Session& session, BITMAP* window) {
     if (!shown) return;
     const std::shared_ptr<Ship> other = session.match.ship1.lock();
     drawTelemetry(window, *shown, other.get());
+}
+
+void printRounds(const Session& session, BITMAP* window) {
+    if (session.roundsToWin <= 0) return;
+    // Whole multiples of the library's 8-pixel font on the 800 x 600 window, so the
+    // letters stay sharp as the window is enlarged: 24 and 32 pixels high.
+    const int shade = makecol(0, 0, 0);
+    drawLargeText(window, scoreText(session.rounds), window->w / 2, 8, 3, makecol(255, 255, 255), shade);
+    const std::string banner = roundBanner(session.rounds);
+    if (banner.empty()) return;
+    drawLargeText(window, banner, window->w / 2, (window->h - largeTextHeight(4)) / 2, 4, makecol(255, 230, 90),
+                  shade);
 }

@@ -25,12 +25,16 @@ struct FrameOutput {
 };
 
 /// One frame with the keys input holds: the stages below, in this order.
+/// Whether the match is over is session.rounds' to say (matchOver).
 void runFrame(Session& session, const FrameInput& input, const FrameOutput& output);
 
 /// Flips the debug overlay in the frame in which a release of Backspace is seen.
 void toggleOverlay(Session& session, const FrameInput& input);
 /// The world's step: updates, contacts, removals, the controllers flying by input.
 void stepMatch(const FrameInput& input);
+/// A match of rounds: the round's rules once the world has stepped, and the next round's
+/// opening position when its pause is over. Nothing without rounds.
+void playRounds(Session& session);
 /// The camera's move towards the ships.
 void moveCamera(Session& session);
 /// What the picture is drawn into and what it sounds on: the back buffer, with the
@@ -51,3 +55,6 @@ void presentFrame(const Session& session, const FrameOutput& output);
 void stretchPicture(BITMAP* window);
 /// Player 2's telemetry printed on the window, while that ship lives.
 void printTelemetry(const Session& session, BITMAP* window);
+/// A match of rounds: the score at the top of the window and, in a pause, who took the
+/// round or the match, in large letters.
+void printRounds(const Session& session, BITMAP* window);

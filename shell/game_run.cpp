@@ -40,17 +40,23 @@ std::vector<NamedPath> readFiles(const GameOptions& options) {
 }
 
 // What may be refused before the library starts: an output over an input, a bad
-// script, a recording that cannot be written. Empty when all is well.
-std::string refusal(const GameOptions& options, KeyScript& watched, KeyRecorder& recorder) {
+// script, rounds other than the watched script's, a recording that cannot be written.
+// Empty when all is well; rounds is then what the match plays to (0: no rounds).
+std::string refusal(const GameOptions& options, KeyScript& watched, KeyRecorder& recorder, int& rounds) {
     std::string message;
     if (!options.match.record.empty()) {
         message = outputOverInput(PROGRAM, {{"--record", options.match.record}}, readFiles(options));
         if (!message.empty()) return message;
     }
     if (!options.watch.empty() && !loadKeyScript(PROGRAM, options.watch, watched, message)) return message;
+    if (!matchRounds(PROGRAM, options.match.rounds, options.watch.empty() ? nullptr : &watched, rounds, message)) {
+        return message;
+    }
     if (!options.match.record.empty()) {
         const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
-        if (!recorder.open(options.match.record, comment, message)) return optionError(PROGRAM, "--record", message);
+        if (!recorder.open(options.match.record, comment, message, rounds)) {
+            return optionError(PROGRAM, "--record", message);
+        }
     }
     return std::string();
 }
@@ -61,7 +67,8 @@ int runGame(const GameOptions& options) {
     if (options.menu) return runMenu(options);
     KeyScript watched;
     KeyRecorder recorder;
-    const std::string refused = refusal(options, watched, recorder);
+    int rounds = 0;
+    const std::string refused = refusal(options, watched, recorder, rounds);
     if (!refused.empty()) {
         std::fprintf(stderr, "%s\n", refused.c_str());
         return BAD_COMMAND_LINE_STATUS;
@@ -77,6 +84,7 @@ int runGame(const GameOptions& options) {
     int status = 0;
     {
         Session session = startSession();
+        session.roundsToWin = rounds;
         LibrarySound sound;
         {
             PictureSurface surface;
@@ -101,8 +109,9 @@ int runGame(const GameOptions& options) {
                     if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
                     recorder.add(keys);
                     runFrame(session, keys, output);
-                    return !stopRequested();
+                    return !stopRequested() && !matchOver(session.rounds);
                 });
+                if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(session.rounds).c_str());
             }
         }
         std::string failure;

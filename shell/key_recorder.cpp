@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "shell/key_script.h"
 #include "shell/text_excerpt.h"
 
 namespace {
@@ -27,7 +28,7 @@ KeyRecorder::~KeyRecorder() {
     if (file_) close(ignored);
 }
 
-bool KeyRecorder::open(const std::string& path, const std::string& comment, std::string& error) {
+bool KeyRecorder::open(const std::string& path, const std::string& comment, std::string& error, int rounds) {
     if (file_) close(error);
     path_ = path;
     failure_ = 0;
@@ -43,6 +44,7 @@ bool KeyRecorder::open(const std::string& path, const std::string& comment, std:
     std::setvbuf(file_, nullptr, _IONBF, 0);
     // A line break in a path would end the comment and leave a bad script line behind.
     write("# " + printableExcerpt(comment, MAX_RECORDING_COMMENT) + "\n");
+    if (rounds > 0) write(roundsHeaderLine(rounds));
     lastFlush_ = clock_();
     flush();  // the file is a valid, empty script from the start
     if (failure_ != 0) {

@@ -31,9 +31,10 @@ public:
     ~KeyRecorder();
 
     /// Creates (or empties) the file at path and writes comment as its first line
-    /// after "# ", every byte outside printable ASCII shown as '?'. False with error
-    /// naming the path when it cannot be written.
-    bool open(const std::string& path, const std::string& comment, std::string& error);
+    /// after "# ", every byte outside printable ASCII shown as '?', then for a match of
+    /// rounds (rounds > 0) the header line that carries them. False with error naming
+    /// the path when it cannot be written.
+    bool open(const std::string& path, const std::string& comment, std::string& error, int rounds = 0);
 
     /// Adds the input of the next frame. Writes out what a flush is due for.
     void add(const FrameInput& input);

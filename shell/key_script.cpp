@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+#include "shell/command_line.h"
+#include "shell/round_rules.h"
 #include "shell/text_excerpt.h"
 
 namespace {
@@ -32,6 +34,20 @@ bool parseCount(const std::string& word, std::int64_t& count) {
     return true;
 }
 
+constexpr const char ROUNDS_HEADER[] = "rounds:";
+
+// The rounds of a comment that is a header line ("# rounds: N"): 0 when the comment is
+// something else, -1 when it is the header with a number out of range.
+int headerRounds(const std::string& comment) {
+    std::istringstream words(comment);
+    std::string word, number, rest;
+    if (!(words >> word) || word != ROUNDS_HEADER) return 0;
+    if (!(words >> number) || (words >> rest)) return -1;
+    std::int64_t rounds = 0;
+    if (!parseCount(number, rounds) || rounds > MAX_ROUNDS) return -1;
+    return static_cast<int>(rounds);
+}
+
 enum class LineRead { Line, End, TooLong };
 
 // One line, up to LF, CR or CR LF. Never holds more than MAX_SCRIPT_LINE bytes, so a
@@ -53,6 +69,8 @@ LineRead readLine(std::istream& in, std::string& line) {
 
 }  // namespace
 
+std::string roundsHeaderLine(int rounds) { return "# " + std::string(ROUNDS_HEADER) + " " + std::to_string(rounds) + "\n"; }
+
 const char* scriptKeyName(GameKey key) { return KEY_NAMES[static_cast<int>(key)]; }
 
 bool scriptKey(const std::string& name, GameKey& key) {
@@ -70,11 +88,13 @@ bool scriptKey(const std::string& name, GameKey& key) {
 bool KeyScript::parse(std::istream& in, std::string& error, const std::string& name) {
     spans_.clear();
     total_ = 0;
+    rounds_ = 0;
     auto fail = [&](const std::string& text) {
         error = text;
         spans_.clear();
         spans_.shrink_to_fit();
         total_ = 0;
+        rounds_ = 0;
         return false;
     };
     std::string line;
@@ -86,7 +106,14 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
             return fail(where + "longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
         }
         const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        if (hash != std::string::npos) {
+            // Only a line that is all comment, before the first frame, is a header.
+            const bool header = total_ == 0 && line.find_first_not_of(" \t") == hash;
+            const int rounds = header ? headerRounds(line.substr(hash + 1)) : 0;
+            if (rounds < 0) return fail(where + "the rounds of a match are a whole number from 1 to 99");
+            if (rounds > 0) rounds_ = rounds;
+            line.erase(hash);
+        }
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;  // blank or only a comment
@@ -138,4 +165,15 @@ bool loadKeyScript(const char* program, const std::string& path, KeyScript& scri
     }
     if (!read) message = std::string(program) + ": " + error + help;
     return read;
+}
+
+bool matchRounds(const char* program, int optionRounds, const KeyScript* script, int& rounds, std::string& message) {
+    const int scripted = script ? script->rounds() : 0;
+    if (optionRounds > 0 && scripted > 0 && optionRounds != scripted) {
+        message = optionError(program, "--rounds", std::to_string(optionRounds) + " differs from the script's rounds, " +
+                                                       std::to_string(scripted));
+        return false;
+    }
+    rounds = optionRounds > 0 ? optionRounds : scripted;
+    return true;
 }

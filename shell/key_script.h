@@ -21,6 +21,10 @@ bool scriptKey(const std::string& name, GameKey& key);
 /// (a recording's comment is at most about 1 KB), and a bound on what one read holds.
 constexpr std::size_t MAX_SCRIPT_LINE = 4096;
 
+/// The comment that says a script is a match of rounds, "# rounds: N", as a recording
+/// writes it before its first frame; newline included.
+std::string roundsHeaderLine(int rounds);
+
 class KeyScript {
 public:
     /// Reads a whole script. A line ends at LF, CR or CR LF. On a bad line (or one
@@ -32,6 +36,10 @@ public:
     /// Frames the script covers.
     std::int64_t frames() const { return total_; }
 
+    /// The rounds of its header line ("# rounds: N" before the first frame line, N from
+    /// 1 to 99); 0 for a script without one.
+    int rounds() const { return rounds_; }
+
     /// Keys held in frame f (from 1); none past the end of the script.
     FrameInput inputOf(std::int64_t frame) const;
 
@@ -42,12 +50,18 @@ private:
     };
     std::vector<Span> spans_;
     std::int64_t total_ = 0;
+    int rounds_ = 0;
 };
 
 /// Reads the script at path ("-": standard input) for program: false with message set
 /// to one line, "PROGRAM: script line N: ... (see PROGRAM --help)" or "PROGRAM: cannot
 /// read script 'PATH': REASON (see PROGRAM --help)".
 bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message);
+
+/// The rounds a match plays to, from --rounds (0 when not given) and the script it
+/// plays (nullptr for none): the option's, else the script's header's. False with
+/// message set to one line naming --rounds for program when both are given and differ.
+bool matchRounds(const char* program, int optionRounds, const KeyScript* script, int& rounds, std::string& message);
 
 /// A script as a source of the frames' keys; frames past its end hold none.
 class ScriptInput : public InputSource {

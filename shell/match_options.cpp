@@ -18,6 +18,7 @@ const option SHARED_OPTIONS[] = {
     {"join", required_argument, nullptr, OPT_JOIN},
     {"port", required_argument, nullptr, OPT_PORT},
     {"input-delay", required_argument, nullptr, OPT_INPUT_DELAY},
+    {"rounds", required_argument, nullptr, OPT_ROUNDS},
 };
 
 std::string nameOf(int code) {
@@ -196,6 +197,13 @@ bool readMatchOption(const char* program, int code, const char* argument, MatchO
         }
         options.inputDelay = static_cast<int>(number);
         return true;
+    case OPT_ROUNDS:
+        if (!readWholeNumber(text.c_str(), 1, MAX_ROUNDS, number, why)) {
+            why = quoted(text) + " " + why;
+            break;
+        }
+        options.rounds = static_cast<int>(number);
+        return true;
     default:
         why = "is not one of the shared options";
         break;
@@ -240,5 +248,6 @@ std::string describeMatchOptions(const MatchOptions& options) {
         add("--join " + host + ":" + std::to_string(options.joinPortOrDefault()));
     }
     if (options.host || options.joining()) add("--input-delay " + std::to_string(options.inputDelay));
+    if (options.rounds > 0) add("--rounds " + std::to_string(options.rounds));
     return out;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cpu/level.h"
+#include "shell/round_rules.h"
 
 using cpu::CpuLevel;
 
@@ -34,6 +35,7 @@ struct MatchOptions {
     int joinPort = 0;                 ///< the PORT of --join HOST:PORT; 0 when not given
     int port = DEFAULT_PORT;          ///< --port
     int inputDelay = 1;               ///< --input-delay, frames
+    int rounds = 0;                   ///< --rounds, 1 to MAX_ROUNDS; 0: one match, no rounds
 
     /// Whether --join was given.
     bool joining() const { return !joinHost.empty(); }
@@ -54,6 +56,7 @@ enum MatchOptionCode : int {
     OPT_JOIN,
     OPT_PORT,
     OPT_INPUT_DELAY,
+    OPT_ROUNDS,
     FIRST_PROGRAM_OPTION,
 };
 
@@ -74,6 +77,6 @@ bool readMatchOption(const char* program, int code, const char* argument, MatchO
 bool checkMatchOptions(const char* program, const MatchOptions& options, std::string& error);
 
 /// The shared options that shaped the match, as a command line would give them
-/// ("--cpu 2:hard --cpu-seed 1"); empty for a plain match.
+/// ("--cpu 2:hard --cpu-seed 1 --rounds 3"); empty for a plain match.
 std::string describeMatchOptions(const MatchOptions& options);
 

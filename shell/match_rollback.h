@@ -25,11 +25,26 @@ public:
     void restoreState(int slot) override { restoreMatch(session_, slots_.at(static_cast<std::size_t>(slot))); }
     /// Over what both machines compute alike: each machine's overlay is its own.
     std::uint64_t checksum() override { return matchChecksum(session_, false); }
+    /// A match of rounds ends after the frame whose run saw its winner shown long enough.
+    bool matchEndsAfter(std::int64_t frame) override;
+
+    /// The rounds as the last final frame left them: the current match may be ahead of
+    /// it, on keys not settled yet.
+    const RoundState& settledRounds() const { return settled_; }
 
 protected:
     Session& session() { return session_; }
+    /// To be called after every run of a frame, first or again: keeps what the frame's
+    /// rules came to until the frame is final.
+    void noteRun(std::int64_t frame) { ran_[static_cast<std::size_t>(frame % RAN_KEPT)] = session_.rounds; }
 
 private:
+    // Frames run and not yet final are never more than MAX_AHEAD + 1.
+    static constexpr int RAN_KEPT = 16;
+    static_assert(RAN_KEPT > net::MAX_AHEAD + 1, "a frame's rounds would be overwritten before it is final");
+
     Session& session_;
     std::array<MatchState, net::ROLLBACK_SLOTS> slots_;
+    std::array<RoundState, RAN_KEPT> ran_{};
+    RoundState settled_;
 };

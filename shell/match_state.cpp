@@ -26,6 +26,7 @@ struct MatchView {
     int nextControllerX;
     int ship1, ship2;
     CameraState camera;
+    RoundState rounds;
     bool overlay, previousBackspace;
 };
 
@@ -87,6 +88,8 @@ std::uint64_t checksumOf(const MatchView& view, bool includeView) {
     for (double v : {c.cx, c.cy, c.viewW, c.viewH, c.outScale}) sum.add(v);
     sum.add(c.ship1);
     sum.add(c.ship2);
+    const RoundState& r = view.rounds;
+    for (int v : {r.round, r.score[0], r.score[1], r.pauseLeft, static_cast<int>(r.phase), r.lastWinner}) sum.add(v);
     if (includeView) {
         sum.add(static_cast<unsigned char>(view.overlay));
         sum.add(static_cast<unsigned char>(view.previousBackspace));
@@ -111,6 +114,7 @@ MatchState saveMatch(const Session& session) {
     state.ship1 = placeOf(objects, session.match.ship1.lock().get());
     state.ship2 = placeOf(objects, session.match.ship2.lock().get());
     state.camera = cameraOf(session.match.camera, objects);
+    state.rounds = session.rounds;
     state.overlay = debugOverlay;
     state.previousBackspace = session.previousBackspace;
     return state;
@@ -127,6 +131,7 @@ void restoreMatch(Session& session, const MatchState& state) {
     nextControllerX = state.nextControllerX;
     debugOverlay = state.overlay;
     session.previousBackspace = state.previousBackspace;
+    session.rounds = state.rounds;
     Match& match = session.match;
     match.ship1 = std::dynamic_pointer_cast<Ship>(at(state.ship1));
     match.ship2 = std::dynamic_pointer_cast<Ship>(at(state.ship2));
@@ -148,7 +153,8 @@ std::uint64_t matchChecksum(const Session& session, bool includeView) {
     MatchView view{{}, &links, saveGameRand(), nextControllerX,
                    placeOf(objects, session.match.ship1.lock().get()),
                    placeOf(objects, session.match.ship2.lock().get()),
-                   cameraOf(session.match.camera, objects), debugOverlay, session.previousBackspace};
+                   cameraOf(session.match.camera, objects), session.rounds, debugOverlay,
+                   session.previousBackspace};
     view.objects.reserve(objects.size());
     for (const ObjectRef& object : objects) view.objects.push_back(object.get());
     return checksumOf(view, includeView);
@@ -156,7 +162,7 @@ std::uint64_t matchChecksum(const Session& session, bool includeView) {
 
 std::uint64_t matchChecksum(const MatchState& state, bool includeView) {
     MatchView view{{}, &state.links, state.random, state.nextControllerX, state.ship1, state.ship2,
-                   state.camera, state.overlay, state.previousBackspace};
+                   state.camera, state.rounds, state.overlay, state.previousBackspace};
     view.objects.reserve(state.objects.size());
     for (const auto& object : state.objects) view.objects.push_back(object.get());
     return checksumOf(view, includeView);

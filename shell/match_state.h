@@ -34,6 +34,7 @@ struct MatchState {
     int nextControllerX = FIRST_CONTROLLER_X;
     int ship1 = -1, ship2 = -1;  ///< places of the match's two ships, -1 once gone
     CameraState camera = {};
+    RoundState rounds;           ///< a match of rounds: the round, the score, the pause
     // What each machine shows for itself: a comparison across machines leaves these out.
     bool overlay = false;            ///< the debug overlay flag
     bool previousBackspace = false;  ///< Backspace as the last frame held it

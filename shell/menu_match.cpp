@@ -2,6 +2,8 @@
 
 #include "shell/match_options.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* PROGRAM = "vorlanth";
@@ -33,10 +35,6 @@ std::string joinText(const MatchOptions& match) {
     return host + ":" + std::to_string(match.joinPort);
 }
 
-// The rounds of a match from the menu.
-// TODO(rounds): hand settings.rounds to the match once its options carry rounds.
-void setRounds(MatchOptions&, int) {}
-
 }  // namespace
 
 MenuSettings startingSettings(MenuSettings settings, const GameOptions& options) {
@@ -53,6 +51,8 @@ MenuSettings startingSettings(MenuSettings settings, const GameOptions& options)
         settings.fullscreen = false;
     }
     if (options.fullscreen) settings.fullscreen = true;
+    // The menu offers up to 9; more, given on the command line, is its most.
+    if (match.rounds > 0) settings.rounds = std::min(match.rounds, MAX_MENU_ROUNDS);
     return settings;
 }
 
@@ -66,7 +66,7 @@ bool menuMatchOptions(const MenuSettings& settings, const GameOptions& base, Gam
     match.joinPort = 0;
     match.scale = settings.scale;
     options.fullscreen = settings.fullscreen;
-    setRounds(match, settings.rounds);
+    match.rounds = settings.rounds;
     switch (settings.network) {
     case NetworkChoice::Off:
         addComputer(match, 1, settings.blue);

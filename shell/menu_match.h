@@ -9,7 +9,7 @@
 
 /// settings (as read from the file) with what the command line gave set over them:
 /// --cpu for each player it names, --host or --join (and its address), --scale or
-/// --fullscreen, and the rounds.
+/// --fullscreen, and --rounds (at most the menu's 9).
 MenuSettings startingSettings(MenuSettings settings, const GameOptions& options);
 
 /// The options of the match that settings describe, on top of base (the command line,

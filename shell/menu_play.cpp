@@ -19,6 +19,7 @@
 #include "shell/net_setup.h"
 #include "shell/pause_control.h"
 #include "shell/recordings_folder.h"
+#include "shell/round_rules.h"
 #include "shell/stop_signals.h"
 #include "shell/watch_loop.h"
 
@@ -49,7 +50,8 @@ std::string startRecording(const GameOptions& options, KeyRecorder& recorder) {
     } else {
         path = reserveRecording(folder, error);
     }
-    if (!path.empty() && !recorder.open(path, recordingComment(PROGRAM, describeGameMatch(options)), error)) {
+    const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
+    if (!path.empty() && !recorder.open(path, comment, error, options.match.rounds)) {
         std::remove(path.c_str());
         path.clear();
     }
@@ -92,6 +94,7 @@ bool pauseLetsPlay(PauseControl& pause, const FrameOutput& output) {
 std::string playMenuMatch(const GameOptions& options, Session& session, LibrarySound& sound,
                           const FrameOutput& output, PadReader& pads) {
     resetMatch(session);
+    session.roundsToWin = options.match.rounds;
     KeyRecorder recorder;
     const std::string recording = startRecording(options, recorder);
     GameSources sources;
@@ -104,12 +107,16 @@ std::string playMenuMatch(const GameOptions& options, Session& session, LibraryS
         playNetworkMatch(options, session, input, output, recorder, &message);
     } else {
         PauseControl pause;
-        runFrameLoop(input, std::numeric_limits<std::int64_t>::max(), [&](std::int64_t, const FrameInput& keys) {
+        const std::int64_t played = runFrameLoop(input, std::numeric_limits<std::int64_t>::max(), [&](std::int64_t, const FrameInput& keys) {
             if (!pauseLetsPlay(pause, output)) return false;
             recorder.add(keys);
             runFrame(session, keys, output);
-            return !stopRequested();
+            return !stopRequested() && !matchOver(session.rounds);
         });
+        if (session.roundsToWin > 0 && played > 0) {
+            message = resultLine(session.rounds);
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
     }
     releaseEngineVoices(sound);
 
@@ -121,10 +128,6 @@ std::string playMenuMatch(const GameOptions& options, Session& session, LibraryS
         if (frames == 0) std::remove(recording.c_str());
     }
     waitForRelease(escapeHeld);
-    // TODO(rounds): the match's result line once matches have rounds.
-    if (message.empty() && frames > 0 && !recording.empty()) {
-        message = "recorded as " + recording.substr(recording.rfind('/') + 1);
-    }
     return message;
 }
 
@@ -136,9 +139,12 @@ std::string watchLastMatch(const GameOptions& options, Session& session, const F
     std::string message;
     if (!loadKeyScript(PROGRAM, path, watched, message)) return message;
 
+    int rounds = 0;
+    if (!matchRounds(PROGRAM, 0, &watched, rounds, message)) return message;
     GameOptions watching = options;
     watching.watch = path;
     resetMatch(session);
+    session.roundsToWin = rounds;
     GameSources sources;
     sources.watched = &watched;
     InputSource& input = chooseGameInput(watching, sources);
@@ -147,7 +153,7 @@ std::string watchLastMatch(const GameOptions& options, Session& session, const F
     runFrameLoop(input, watched.frames(), [&](std::int64_t frame, const FrameInput& keys) {
         if (!viewerLetsPlay(viewer, sources.keyboard, frame)) return false;
         runFrame(session, keys, output);
-        return !stopRequested();
+        return !stopRequested() && !matchOver(session.rounds);
     });
     if (output.sound) releaseEngineVoices(*output.sound);
     waitForRelease(escapeHeld);

@@ -33,6 +33,7 @@ public:
             runFrameUnseen(session(), input);
         else
             ::runFrame(session(), input, output_);
+        noteRun(run.frame);
     }
 
     void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
@@ -93,8 +94,12 @@ int playNetworkMatch(const GameOptions& options, Session& session, InputSource& 
 
     const net::SessionEnd& end = net.end();
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
+    if (played && match.rounds > 0) std::fprintf(stderr, "%s\n", resultLine(game.settledRounds()).c_str());
     if (end.status != 0) return failed(end.message, failure);
-    if (!end.message.empty()) std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
-    if (failure) *failure = end.message;
+    // A match won ends on both machines by itself: neither player ended it.
+    if (!end.message.empty() && !matchOver(game.settledRounds())) {
+        std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
+    }
+    if (failure) *failure = played && match.rounds > 0 ? resultLine(game.settledRounds()) : end.message;
     return 0;
 }

@@ -28,6 +28,7 @@ bool matchTerms(const MatchOptions& options, const char* dataGiven, net::MatchTe
     terms.version = programVersion();
     terms.seed = GAME_SEED;
     terms.frameRate = NETWORK_FRAME_RATE;
+    terms.rounds = options.rounds;
     // The file the start-up loaded: the first place of the list that holds one.
     const std::string path = firstExisting(gameDataPlaces(dataGiven));
     if (path.empty() || !net::hashFile(path, terms.dataHash)) {

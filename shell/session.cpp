@@ -26,5 +26,12 @@ void resetMatch(Session& session) {
     // releases its voices when it ends.
     engineVoice1 = engineVoice2 = -1;
     session.previousBackspace = false;
+    session.rounds = RoundState{};
+    session.match = setUpMatch();
+}
+
+void startNextRound(Session& session) {
+    theWorld.objects.clear();
+    nextControllerX = FIRST_CONTROLLER_X;
     session.match = setUpMatch();
 }

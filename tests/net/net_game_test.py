@@ -16,6 +16,9 @@ refused   different data files: both exit 1 naming them; no host there: the join
           exits 1 naming where it looked
 fuzz      over 100,000 bad datagrams at the host, while it waits and in a match
           played through the fuzzer: the match is still right
+rounds    the computer on each side, --rounds 2: both end by themselves after the same
+          frame with the same result, round 2 started on both, and each recording
+          replays, without the option, to the trace; different --rounds refused on both
 
 Every process binds 127.0.0.1 (VORLANTH_NET_ADDRESS), and is stopped at the end.
 """
@@ -323,7 +326,48 @@ def case_fuzz(case):
     print(out.strip())
 
 
-CASES = {"loopback": case_loopback, "relay": case_relay, "escape": case_escape, "kill": case_kill,
+def case_rounds(case):
+    idle = [set()] * 20000  # far longer than the match: it must end by itself
+    records = {name: os.path.join(case.work, name + "-record.keys") for name in ("host", "join")}
+    host, port = case.host(case.script("host", idle), "--cpu", "1:normal", "--cpu-seed", "2", "--rounds", "2",
+                           "--record", records["host"])
+    join = case.join(port, case.script("join", idle), "--cpu", "2:easy", "--cpu-seed", "2", "--rounds", "2",
+                     "--record", records["join"], "--input-delay", "3")
+    for p in (host, join):
+        status = p.wait(150)
+        expect(status == 0, "%s exited %d: %s" % (p.name, status, p.stderr()))
+        expect("the other player ended the match" not in p.stderr(), "%s: %s" % (p.name, p.stderr()))
+    expect(host.traced() == join.traced(), "the two players' traces differ")
+    lines = host.traced().splitlines()
+    expect(len(lines) < len(idle), "the match did not end by itself")
+    rounds = [re.search(r'"round":(\d+),"score":\[(\d+),(\d+)\]', line).groups() for line in lines]
+    expect(rounds[0] == ("1", "0", "0"), "the match began at %r" % (rounds[0],))
+    expect(any(r[0] == "2" for r in rounds), "round 2 never started")
+    last = tuple(map(int, rounds[-1][1:]))
+    expect(max(last) == 2, "the match ended at %r" % (last,))
+    winner = 1 if last[0] == 2 else 2
+    result = "result: player %d wins %d : %d" % ((winner,) + last)
+    for p in (host, join):
+        expect(p.said(result), "%s did not say %r: %s" % (p.name, result, p.stderr()))
+        expect(p.summary()["frames"] == len(lines), "%s: %r" % (p.name, p.summary()))
+    for name, path in records.items():
+        with open(path) as f:
+            expect("# rounds: 2\n" in f.read(), "the %s's recording does not carry its rounds" % name)
+        done = subprocess.run([case.replay, "--data", case.data, path], capture_output=True, text=True, timeout=120)
+        expect(done.returncode == 0, "replaying the %s's recording failed: %s" % (name, done.stderr))
+        expect(done.stdout == host.traced(), "the %s's recording replays to another trace" % name)
+        expect(result in done.stderr, "the replay of the %s's recording said %r" % (name, done.stderr))
+
+    frames = random_frames(12, 300)
+    host, port = case.host(case.script("host3", frames), "--rounds", "3", name="host-3")
+    join = case.join(port, case.script("join2", frames), name="join-none")
+    for p, says in ((host, "(--rounds 3 here, no rounds there)"), (join, "(no rounds here, --rounds 3 there)")):
+        status = p.wait(10)
+        expect(status == 1, "%s exited %d: %s" % (p.name, status, p.stderr()))
+        expect("the two games play different rounds " + says in p.stderr(), "%s said %r" % (p.name, p.stderr()))
+
+
+CASES = {"rounds": case_rounds, "loopback": case_loopback, "relay": case_relay, "escape": case_escape, "kill": case_kill,
          "refused": case_refused, "fuzz": case_fuzz}
 
 

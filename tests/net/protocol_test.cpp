@@ -19,6 +19,7 @@ net::Hello sampleHello() {
     h.frameRate = 70;
     h.seed = 0xA1B2C3D4;
     h.dataHash = 0x0102030405060708ull;
+    h.rounds = 5;
     h.version = "1.0";
     return h;
 }
@@ -67,8 +68,8 @@ TEST(Protocol, FieldsAreLittleEndianByteByByte) {
                          0x2A, 0x01, 0x00, 0x00,         // first 298
                          3, 0, 31, 5};                   // three frames of keys
     EXPECT_EQ(net::encode(sampleInput()), input);
-    const Bytes hello = {0x56, 1, 0x01, 0x00, 2, 70, 0, 0xD4, 0xC3, 0xB2, 0xA1,
-                         8, 7, 6, 5, 4, 3, 2, 1, 3, '1', '.', '0'};
+    const Bytes hello = {0x56, 1, 0x02, 0x00, 2, 70, 0, 0xD4, 0xC3, 0xB2, 0xA1,
+                         8, 7, 6, 5, 4, 3, 2, 1, 5, 3, '1', '.', '0'};
     EXPECT_EQ(net::encode(sampleHello()), hello);
 }
 
@@ -98,14 +99,15 @@ TEST(Protocol, FieldsOutOfRangeAreRefused) {
         {"hello: player 0", at(4, 0), sampleHello()},
         {"hello: player 3", at(4, 3), sampleHello()},
         {"hello: frame rate 0", [](Bytes& b) { b[5] = 0; b[6] = 0; }, sampleHello()},
-        {"hello: version longer than its bytes", at(19, 4), sampleHello()},
-        {"hello: version shorter than its bytes", at(19, 2), sampleHello()},
-        {"hello: empty version", [](Bytes& b) { b.resize(20); b[19] = 0; }, sampleHello()},
-        {"hello: version with a control character", at(21, '\n'), sampleHello()},
-        {"hello: version with a byte above ASCII", at(21, 0xC3), sampleHello()},
-        {"hello: version of 33 characters", [](Bytes& b) { b.resize(20); b[19] = 33; b.insert(b.end(), 33, 'a'); }, sampleHello()},
+        {"hello: rounds past the most", at(19, 100), sampleHello()},
+        {"hello: version longer than its bytes", at(20, 4), sampleHello()},
+        {"hello: version shorter than its bytes", at(20, 2), sampleHello()},
+        {"hello: empty version", [](Bytes& b) { b.resize(21); b[20] = 0; }, sampleHello()},
+        {"hello: version with a control character", at(22, '\n'), sampleHello()},
+        {"hello: version with a byte above ASCII", at(22, 0xC3), sampleHello()},
+        {"hello: version of 33 characters", [](Bytes& b) { b.resize(21); b[20] = 33; b.insert(b.end(), 33, 'a'); }, sampleHello()},
         {"refuse: reason 0", at(2, 0), net::Refuse{net::RefuseReason::Data}},
-        {"refuse: unknown reason", at(2, 7), net::Refuse{net::RefuseReason::Data}},
+        {"refuse: unknown reason", at(2, 8), net::Refuse{net::RefuseReason::Data}},
         {"input: frame 0", [](Bytes& b) { b[11] = b[12] = b[13] = b[14] = 0; }, sampleInput()},
         {"input: count says more than there is", at(15, 4), sampleInput()},
         {"input: count says less than there is", at(15, 2), sampleInput()},
@@ -130,10 +132,10 @@ TEST(Protocol, FieldsOutOfRangeAreRefused) {
 }
 
 TEST(Protocol, AHelloOfAnotherVersionIsReadOnlyForItsVersion) {
-    Bytes foreign = {0x56, 1, 0x02, 0x00, 0xFF, 0xFF, 0xFF};
+    Bytes foreign = {0x56, 1, 0x03, 0x00, 0xFF, 0xFF, 0xFF};
     Message m;
     ASSERT_TRUE(net::decode(foreign, m));
-    EXPECT_EQ(std::get<net::Hello>(m).protocol, 2);
+    EXPECT_EQ(std::get<net::Hello>(m).protocol, 3);
     EXPECT_TRUE(std::get<net::Hello>(m).version.empty());
 }
 

@@ -192,6 +192,9 @@ TEST(Session, GamesThatDifferAreRefusedWithWhatDiffers) {
         {"frame rate", [](net::MatchTerms& t) { t.frameRate = 60; },
          "the two games run at different frame rates (70 here, 60 there)",
          "the two games run at different frame rates (60 here, 70 there)"},
+        {"rounds", [](net::MatchTerms& t) { t.rounds = 5; },
+         "the two games play different rounds (no rounds here, --rounds 5 there)",
+         "the two games play different rounds (--rounds 5 here, no rounds there)"},
         {"player", [](net::MatchTerms& t) { t.player = 1; }, "both games want to play player 1",
          "both games want to play player 1"},
         // Several differences: both name the same first one.
@@ -224,11 +227,11 @@ TEST(Session, AHelloOfAnotherProtocolIsRefusedNamingIt) {
     network.advance(0);
     host.session.update(0);
     net::Hello foreign;
-    foreign.protocol = 2;
+    foreign.protocol = 3;
     network.b().inject(net::encode(foreign));
     host.session.update(1);
     EXPECT_EQ(host.session.end().why, Why::Refused);
-    EXPECT_EQ(host.session.end().message, "the other game speaks network protocol 2, this one 1");
+    EXPECT_EQ(host.session.end().message, "the other game speaks network protocol 3, this one 2");
 }
 
 TEST(Session, TheHostWaitsAgainAfterAPeerThatIsNoGameOfOurs) {

@@ -46,6 +46,10 @@ TEST(GameOptions, BadCommandLinesEndWithStatus2AndOneLineNamingTheOption) {
         {{"--port", "70000"}, "--port", "too large (at most 65535)"},
         {{"--input-delay", "9"}, "--input-delay", "too large (at most 8)"},
         {{"--input-delay", "-1"}, "--input-delay", "too small (at least 0)"},
+        {{"--rounds", "0"}, "--rounds", "'0' is too small (at least 1)"},
+        {{"--rounds", "100"}, "--rounds", "'100' is too large (at most 99)"},
+        {{"--rounds", "x"}, "--rounds", "'x' is not a whole number"},
+        {{"--rounds"}, "--rounds", "needs a value"},
         {{"--cpu-seed", "4294967296"}, "--cpu-seed", "too large (at most 4294967295)"},
         {{"--cpu", "3"}, "--cpu", "'3' is not a player"},
         {{"--cpu", "1:expert"}, "--cpu", "'expert' is not a level"},
@@ -116,7 +120,8 @@ TEST(GameOptions, HelpAndVersionStopBeforeAnythingElse) {
 TEST(GameOptions, UsageListsEveryOptionOnALineOfItsOwn) {
     const char* options[] = {"-h, --help", "-V, --version", "--data PATH", "--record FILE", "--watch FILE",
                              "--scale N", "--fullscreen", "--pads", "--cpu PLAYER[:LEVEL]", "--cpu-seed N",
-                             "--host", "--join HOST[:PORT]", "--port N", "--input-delay N", "--menu"};
+                             "--host", "--join HOST[:PORT]", "--port N", "--input-delay N",
+                             "--rounds N", "--menu"};
     std::istringstream usage(GAME_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);
@@ -165,6 +170,9 @@ TEST(GameOptions, EveryValueLandsInItsField) {
     EXPECT_EQ(o.match.cpuSeed, 4294967295u);
     EXPECT_EQ(o.match.port, 1234);
     EXPECT_EQ(o.match.inputDelay, 0);
+    EXPECT_EQ(o.match.rounds, 0);
+    EXPECT_EQ(parse({"--rounds", "1"}).options.match.rounds, 1);
+    EXPECT_EQ(parse({"--rounds=99"}).options.match.rounds, 99);
 
     const Parsed watch = parse({"--watch", "m.keys", "--record", "again.keys"});
     ASSERT_EQ(watch.action, CommandAction::Run) << watch.error;
@@ -208,6 +216,8 @@ TEST(GameOptions, TheDescriptionOfAMatchReadsBackAsTheSameMatch) {
         {"--join", "[::1]", "--port", "4001"},
         {"--join", "h:99", "--input-delay", "0"},
         {"--watch", "m.keys"},
+        {"--cpu", "1", "--cpu", "2", "--rounds", "5"},
+        {"--host", "--rounds", "99"},
     };
     for (const std::vector<std::string>& words : lines) {
         const Parsed first = parse(words);
@@ -232,6 +242,7 @@ TEST(GameOptions, TheDescriptionOfAMatchReadsBackAsTheSameMatch) {
         if (a.joining()) { EXPECT_EQ(a.joinPortOrDefault(), b.joinPortOrDefault()); }
         if (a.host) { EXPECT_EQ(a.port, b.port); }
         if (a.host || a.joining()) { EXPECT_EQ(a.inputDelay, b.inputDelay); }
+        EXPECT_EQ(a.rounds, b.rounds);
     }
 }
 

@@ -141,6 +141,10 @@ TEST(KeyScript, BadLinesAreNamed) {
          "script line 1: unknown key '?[2J???" + std::string(33, 'Q') + "...'"},
         {"1 W\n2 " + std::string(MAX_SCRIPT_LINE, 'A') + "\n", "script line 2: longer than 4096 bytes"},
         {"# " + std::string(MAX_SCRIPT_LINE - 2, '#') + "\n1 Q\n", "script line 2: unknown key 'Q'"},
+        {"# recorded\n# rounds: 0\n1\n", "script line 2: the rounds of a match are a whole number from 1 to 99"},
+        {"# rounds: 100\n", "script line 1: the rounds of a match are a whole number from 1 to 99"},
+        {"# rounds: three\n", "script line 1: the rounds of a match are a whole number from 1 to 99"},
+        {"# rounds: 3 5\n", "script line 1: the rounds of a match are a whole number from 1 to 99"},
     };
     for (const auto& c : cases) {
         std::istringstream text(c.first);
@@ -149,6 +153,29 @@ TEST(KeyScript, BadLinesAreNamed) {
         EXPECT_FALSE(script.parse(text, error));
         EXPECT_EQ(error, c.second);
         EXPECT_EQ(script.frames(), 0);
+    }
+}
+
+// Only an all-comment "rounds:" line before the first frame is the header; anywhere
+// else it is a comment like any other.
+TEST(KeyScript, TheRoundsHeaderIsReadBeforeTheFirstFrameOnly) {
+    const std::pair<std::string, int> cases[] = {
+        {"# recorded by vorlanth 1.0 with --rounds 3\n# rounds: 3\n5 W\n", 3},
+        {"  #rounds:   99  \r\n1\n", 99},
+        {roundsHeaderLine(7) + "1\n", 7},
+        {"1\n# rounds: 3\n1\n", 0},
+        {"1 W # rounds: 3\n", 0},
+        {"# the rounds: 3\n1\n", 0},
+        {"# ROUNDS: 3\n1\n", 0},
+        {"5 W\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::istringstream text(c.first);
+        KeyScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse(text, error)) << c.first << ": " << error;
+        EXPECT_EQ(script.rounds(), c.second) << c.first;
+        EXPECT_GE(script.frames(), 1) << "the header holds no frame";
     }
 }
 

@@ -72,6 +72,20 @@ TEST_F(KeyRecorderTest, OneLinePerRunKeysInTheScriptsOrderAfterACommentLine) {
               "1 W S D H DOWN LEFT RIGHT ESC\n");
 }
 
+TEST_F(KeyRecorderTest, AMatchOfRoundsCarriesThemAfterTheComment) {
+    KeyRecorder recorder(clock);
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, "recorded by vorlanth 1.0 with --rounds 4", error, 4)) << error;
+    recorder.add(keys({GameKey::W}));
+    ASSERT_TRUE(recorder.close(error)) << error;
+    EXPECT_EQ(contents(path), "# recorded by vorlanth 1.0 with --rounds 4\n# rounds: 4\n1 W\n");
+    std::ifstream in(path);
+    KeyScript script;
+    ASSERT_TRUE(script.parse(in, error, path)) << error;
+    EXPECT_EQ(script.rounds(), 4);
+    EXPECT_EQ(script.frames(), 1);
+}
+
 TEST_F(KeyRecorderTest, ARecordingReadsBackFrameForFrame) {
     // Runs of every length from 1 up, over all twelve keys and none.
     std::vector<FrameInput> played;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "headless_game.h"
 #include "net/player_bits.h"
+#include "entities/ship.h"
 #include "net/rollback.h"
 #include "shell/match_rollback.h"
 #include "shell/net_setup.h"
@@ -136,6 +138,76 @@ TEST_F(MatchRollbackTest, AMatchCorrectedByRollbackIsTheStraightMatchFrameByFram
     // Each frame was shown once, in order; its runs again were unseen.
     ASSERT_EQ(game.shownFrames.size(), static_cast<std::size_t>(FRAMES));
     for (int f = 1; f <= FRAMES; ++f) EXPECT_EQ(game.shownFrames[static_cast<std::size_t>(f - 1)], f);
+}
+
+// A match of rounds over the rollback engine: a ship lost at the start of frame 1 and
+// another at frame 300 (whatever run of the frame it is), so round 2 starts at frame 211
+// while player 2's keys arrive up to 8 frames late, and player 1 wins the match 2 : 0 at
+// frame 300, which ends it after frame 510 on its own.
+class RoundsMatch : public EngineMatch {
+public:
+    explicit RoundsMatch(Session& session) : EngineMatch(session) {}
+    static void loseShips(Session& session, std::int64_t frame) {
+        if (frame == 1 || frame == 300) {
+            if (const auto ship = session.match.ship2.lock()) ship->hp = 0;
+        }
+    }
+    void runFrame(const FrameInput& input, const net::FrameRun& run) override {
+        loseShips(session(), run.frame);
+        EngineMatch::runFrame(input, run);
+        noteRun(run.frame);
+        ++runsOf[run.frame];
+    }
+    std::map<std::int64_t, int> runsOf;
+};
+
+TEST_F(MatchRollbackTest, RoundsStartAgainAndEndAlikeUnderRollback) {
+    constexpr int LAST = 300 + ROUND_PAUSE_FRAMES;
+    session->roundsToWin = 2;
+    std::vector<std::uint64_t> straight{0};
+    std::vector<RoundState> rounds{RoundState{}};
+    for (int f = 1; f <= LAST; ++f) {
+        RoundsMatch::loseShips(*session, f);
+        frame(duelInput(f));
+        straight.push_back(matchChecksum(*session, false));
+        rounds.push_back(session->rounds);
+    }
+    ASSERT_EQ(rounds[210].round, 1);
+    ASSERT_EQ(rounds[211].round, 2) << "the next round starts 210 frames after frame 1";
+    ASSERT_TRUE(matchWon(rounds[300]));
+    ASSERT_TRUE(matchOver(rounds[LAST]));
+
+    resetMatch(*session);
+    session->roundsToWin = 2;
+    RoundsMatch game(*session);
+    net::RollbackEngine engine(game, 1, 1);
+    std::int64_t delivered = 0;
+    for (int tick = 0; tick < 10 * LAST && !engine.finished(); ++tick) {
+        // The keys of frame k arrive as frame k + late is about to run: eight frames late
+        // on each side of the new round's start, 0 to 7 elsewhere.
+        const std::int64_t next = engine.frame() + 1;
+        const std::int64_t late = next >= 190 && next <= 235 ? 8 : (next / 30) % 8;
+        while (delivered < std::min<std::int64_t>(next - late, LAST))
+            engine.addRemote(net::playerBits(duelKeys(2, ++delivered)));
+        engine.correct();
+        if (engine.canAdvance()) engine.advance();
+        engine.finalize(nullptr);
+        if (engine.frame() >= LAST)
+            while (delivered < LAST) engine.addRemote(net::playerBits(duelKeys(2, ++delivered)));
+    }
+    ASSERT_TRUE(engine.finished()) << "frame " << engine.frame() << ", final " << engine.finalFrame() << ", end "
+                                   << engine.endFrame() << ", keys " << delivered;
+    EXPECT_EQ(engine.endFrame(), LAST) << "the match ends by itself after the winner is shown";
+    EXPECT_GT(game.runsOf[211], 1) << "the frame that sets up round 2 ran again";
+    EXPECT_GE(engine.deepest(), 8);
+
+    ASSERT_EQ(game.finals.size(), static_cast<std::size_t>(LAST));
+    for (int f = 1; f <= LAST; ++f) {
+        ASSERT_EQ(game.finals[static_cast<std::size_t>(f - 1)].sum, straight[static_cast<std::size_t>(f)])
+            << "frame " << f;
+    }
+    EXPECT_EQ(game.settledRounds(), rounds[LAST]);
+    EXPECT_EQ(resultLine(game.settledRounds()), "result: player 1 wins 2 : 0");
 }
 
 TEST(OwnPlayerInput, TakesThePlayersKeysFromEitherSetOrItsOwnPlaceAndKeepsTheMachinesKeys) {

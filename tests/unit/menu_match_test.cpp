@@ -47,27 +47,33 @@ TEST(MenuMatch, TheLinesGiveTheMatchTheyDescribe) {
     big.scale = 3;
     MenuSettings whole = big;
     whole.fullscreen = true;
+    MenuSettings one;
+    one.rounds = 1;
+    MenuSettings nine;
+    nine.rounds = 9;
     struct Case {
         MenuSettings settings;
         std::vector<std::string> words;  // the command line the menu was started with
         std::string match;
     };
     const Case cases[] = {
-        {MenuSettings(), {}, " scale 1"},
-        {lines(C::Hard, C::Keyboard, N::Off), {}, "--cpu 1:hard --cpu-seed 1 scale 1"},
-        {lines(C::Easy, C::Normal, N::Off), {"--cpu-seed", "9"}, "--cpu 1:easy --cpu 2:normal --cpu-seed 9 scale 1"},
-        {big, {"--data", "d.dat", "--pads"}, "--data d.dat --pads scale 3"},
-        {whole, {}, " fullscreen scale 3"},
+        {MenuSettings(), {}, "--rounds 3 scale 1"},
+        {lines(C::Hard, C::Keyboard, N::Off), {}, "--cpu 1:hard --cpu-seed 1 --rounds 3 scale 1"},
+        {lines(C::Easy, C::Normal, N::Off), {"--cpu-seed", "9"}, "--cpu 1:easy --cpu 2:normal --cpu-seed 9 --rounds 3 scale 1"},
+        {big, {"--data", "d.dat", "--pads"}, "--data d.dat --pads --rounds 3 scale 3"},
+        {whole, {}, "--rounds 3 fullscreen scale 3"},
+        {one, {}, "--rounds 1 scale 1"},
+        {nine, {"--rounds", "40"}, "--rounds 9 scale 1"},
         // On the network the other machine plays the other ship, whatever its line says.
-        {lines(C::Keyboard, C::Hard, N::Host), {"--port", "4000"}, "--host --port 4000 --input-delay 1 scale 1"},
-        {lines(C::Easy, C::Hard, N::Host), {}, "--cpu 1:easy --cpu-seed 1 --host --port 28757 --input-delay 1 scale 1"},
+        {lines(C::Keyboard, C::Hard, N::Host), {"--port", "4000"}, "--host --port 4000 --input-delay 1 --rounds 3 scale 1"},
+        {lines(C::Easy, C::Hard, N::Host), {}, "--cpu 1:easy --cpu-seed 1 --host --port 28757 --input-delay 1 --rounds 3 scale 1"},
         {lines(C::Hard, C::Keyboard, N::Join, "192.0.2.7"), {"--input-delay", "3"},
-         "--join 192.0.2.7:28757 --input-delay 3 scale 1"},
+         "--join 192.0.2.7:28757 --input-delay 3 --rounds 3 scale 1"},
         {lines(C::Keyboard, C::Normal, N::Join, "game.example:30000"), {},
-         "--cpu 2:normal --cpu-seed 1 --join game.example:30000 --input-delay 1 scale 1"},
-        {lines(C::Keyboard, C::Keyboard, N::Join, "::1"), {}, "--join [::1]:28757 --input-delay 1 scale 1"},
+         "--cpu 2:normal --cpu-seed 1 --join game.example:30000 --input-delay 1 --rounds 3 scale 1"},
+        {lines(C::Keyboard, C::Keyboard, N::Join, "::1"), {}, "--join [::1]:28757 --input-delay 1 --rounds 3 scale 1"},
         // The command line's own network options give way to the lines.
-        {MenuSettings(), {"--host"}, " scale 1"},
+        {MenuSettings(), {"--host"}, "--rounds 3 scale 1"},
         {lines(C::Keyboard, C::Keyboard, N::Join), {}, "refused: type the address of the game to join on the Address line"},
         {lines(C::Keyboard, C::Keyboard, N::Join, "host:0"), {}, "refused: Address: port '0' is too small (at least 1)"},
         {lines(C::Keyboard, C::Keyboard, N::Join, "host:http"), {}, "refused: Address: port 'http' is not a whole number"},
@@ -115,6 +121,16 @@ TEST(MenuMatch, TheCommandLineSetsTheStartingValuesItNames) {
              return s;
          }()},
         {{"--menu", "--fullscreen"}, whole},
+        {{"--menu", "--rounds", "5"}, [&] {
+             MenuSettings s = file;
+             s.rounds = 5;
+             return s;
+         }()},
+        {{"--rounds", "40", "--menu"}, [&] {
+             MenuSettings s = file;
+             s.rounds = MAX_MENU_ROUNDS;
+             return s;
+         }()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settingsText(startingSettings(file, parsed(c.words))), settingsText(c.want)) << c.words.back();

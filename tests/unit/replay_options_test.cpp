@@ -57,6 +57,8 @@ TEST(ReplayOptions, BadCommandLinesEndWithStatus2AndOneLineNamingTheOption) {
         {{"--cpu", "2", "--cpu", "2", "s.keys"}, "--cpu", "player 2 is given twice"},
         {{"--port", "70000", "s.keys"}, "--port", "too large (at most 65535)"},
         {{"--input-delay", "9", "s.keys"}, "--input-delay", "too large (at most 8)"},
+        {{"--rounds", "100", "s.keys"}, "--rounds", "too large (at most 99)"},
+        {{"--rounds", "0", "s.keys"}, "--rounds", "too small (at least 1)"},
         {{"--host", "--join", "h", "s.keys"}, "--join", "cannot stand with --host"},
         {{"--join", "h", "--cpu", "1", "s.keys"}, "--cpu", "player 2 only"},
     };
@@ -79,7 +81,7 @@ TEST(ReplayOptions, EveryValueLandsInItsFieldInAnyOrder) {
     const Parsed p = parse({"s.keys", "--data", "x.dat", "--frames", "999999999999999999", "--trace", "t.jsonl",
                             "--snapshot", "135=shot.png", "--snapshot", "135=again.bmp", "--snapshot",
                             "2=a=b.bmp", "--quiet", "--record", "r.keys", "--scale", "2", "--cpu", "1:easy",
-                            "--cpu-seed", "0", "--host", "--port", "4000", "--input-delay", "8"});
+                            "--cpu-seed", "0", "--host", "--port", "4000", "--input-delay", "8", "--rounds", "3"});
     ASSERT_EQ(p.action, CommandAction::Run) << p.error;
     const ReplayOptions& o = p.options;
     EXPECT_EQ(o.script, "s.keys");
@@ -97,7 +99,8 @@ TEST(ReplayOptions, EveryValueLandsInItsFieldInAnyOrder) {
     EXPECT_TRUE(o.match.host);
     EXPECT_EQ(o.match.port, 4000);
     EXPECT_EQ(o.match.inputDelay, 8);
-    EXPECT_NE(describeReplayMatch(o).find("--cpu 1:easy --cpu-seed 0 --host --port 4000 --input-delay 8"),
+    EXPECT_EQ(o.match.rounds, 3);
+    EXPECT_NE(describeReplayMatch(o).find("--cpu 1:easy --cpu-seed 0 --host --port 4000 --input-delay 8 --rounds 3"),
               std::string::npos)
         << describeReplayMatch(o);
 }
@@ -128,7 +131,7 @@ TEST(ReplayOptions, HelpVersionAndUsage) {
     const char* options[] = {"-h, --help", "-V, --version", "--data PATH", "--frames N", "--trace PATH|-",
                              "--snapshot F=PATH", "--quiet", "--record FILE", "--scale N",
                              "--cpu PLAYER[:LEVEL]", "--cpu-seed N", "--host", "--join HOST[:PORT]", "--port N",
-                             "--input-delay N"};
+                             "--input-delay N", "--rounds N"};
     std::istringstream usage(REPLAY_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);

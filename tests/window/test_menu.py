@@ -6,9 +6,10 @@ screenshots. Each --case starts games of its own under a fresh X server and HOME
            the settings file at quit and shown again at the next start
   damaged  a settings file with a damaged line: one line on stderr, the rest read
            (its 2x window opens), and Play opens the match in the 1x window asked for
-  match    a computer-against-computer match from the menu returns to it with
-           Escape, twice in one run, each leaving a recording that replays to the match
-           the computer plays; watching the last one and coming back with Escape
+  match    a computer-against-computer match of one round from the menu returns to
+           it by itself with the result, a second in the same run with Escape, each
+           leaving a recording that replays to the match the computer plays; watching
+           the last one and coming back with Escape
   pause    P pauses the match with "paused" over a picture that stands still; the
            recording is that of a match never paused
   network  two menus host and join over loopback: the host waits on screen, Escape
@@ -106,11 +107,11 @@ def quits_with_escape(s):
     h.check(status == 0, "Escape in the menu ended the game with status %d: %s" % (status, s.stderr_text()))
 
 
-def replays_as_the_computer_plays(args, s, recording):
+def replays_as_the_computer_plays(args, s, recording, cpu=("--cpu", "1", "--cpu", "2")):
     """The recording replays to the trace the computer gives playing both ships again,
     so the menu's match was the computer's own, frame for frame; its frames."""
     frames, recorded = h.replay_trace(args.replay, args.data, recording, s.dir)
-    again = h.run([args.replay, "--data", args.data, "--cpu", "1", "--cpu", "2", recording], timeout=60, cwd=s.dir)
+    again = h.run([args.replay, "--data", args.data] + list(cpu) + [recording], timeout=60, cwd=s.dir)
     h.check(recorded == again.stdout.decode(), "%s does not replay to the computer's match"
             % os.path.basename(recording))
     return frames
@@ -180,20 +181,33 @@ def damaged_settings(args):
 
 
 def computer_matches(args):
+    cpu = ["--cpu", "1:easy", "--cpu", "2:hard"]
     with h.Session(args.game, args.data) as s:
-        open_menu(s, "--cpu", "1", "--cpu", "2")
-        lengths = []
-        for match in range(2):
-            press(s, "Return")
-            wait_for(s, in_a_match, "match %d" % (match + 1))
-            time.sleep(1.5)
-            tap(s, "Escape")
-            wait_for(s, title_shown, "the menu after match %d" % (match + 1))
-            h.check(len(recordings(s)) == match + 1, "recordings: %r" % recordings(s))
-            frames = replays_as_the_computer_plays(args, s, recordings(s)[-1])
-            h.check(len(frames) > 70, "match %d ran only %d frames" % (match + 1, len(frames)))
-            lengths.append(len(frames))
-        h.check(h.script_frames(recordings(s)[0]) == lengths[0], "the first recording was changed")
+        # One round, which the computer's hard red ship takes from its easy blue one
+        # and the match ends by itself, back on the menu with the result.
+        open_menu(s, "--rounds", "1", *cpu)
+        press(s, "Return")
+        wait_for(s, in_a_match, "the match")
+        wait_for(s, title_shown, "the menu after the match's one round", timeout=25)
+        h.check("result: player 2 wins 0 : 1" in s.stderr_text(), "stderr: %r" % s.stderr_text())
+        h.check(s.screenshot("result").lit_in(40, 478, 760, 500) > 100, "no result on the menu")
+        h.check(len(recordings(s)) == 1, "recordings: %r" % recordings(s))
+        frames = replays_as_the_computer_plays(args, s, recordings(s)[0], cpu)
+        alone = h.run([args.replay, "--data", args.data, "--rounds", "1", "--frames", "100000"] + cpu + ["/dev/null"],
+                      timeout=60, cwd=s.dir)
+        h.check(len(frames) == len(alone.stdout.splitlines()), "the menu's match ran %d frames, the computer's "
+                "own %d" % (len(frames), len(alone.stdout.splitlines())))
+
+        # Another in the same run, ended with Escape: recorded apart, the same match again.
+        press(s, "Return")
+        wait_for(s, in_a_match, "the second match")
+        time.sleep(1.5)
+        tap(s, "Escape")
+        wait_for(s, title_shown, "the menu after the second match")
+        h.check(len(recordings(s)) == 2, "recordings: %r" % recordings(s))
+        second = replays_as_the_computer_plays(args, s, recordings(s)[1], cpu)
+        h.check(second == frames[:len(second)], "the second match is not the first one again")
+        h.check(h.script_frames(recordings(s)[0]) == len(frames), "the first recording was changed")
 
         # Watch the last match: it plays in the window; Escape brings the menu back.
         press(s, *["Down"] * 7 + ["Return"])

@@ -77,8 +77,9 @@ std::vector<NamedPath> readFiles(const ReplayOptions& options) {
 }
 
 // What is refused before anything is loaded or written: a picture this build cannot
-// save, an output over an input, a bad script. Empty when all is well.
-std::string refusal(const ReplayOptions& options, KeyScript& script) {
+// save, an output over an input, a bad script, rounds other than the script's. Empty
+// when all is well; rounds is then what the match plays to (0: no rounds).
+std::string refusal(const ReplayOptions& options, KeyScript& script, int& rounds) {
     std::string message;
 #ifndef VORLANTH_HAVE_PNG
     for (const auto& snapshot : options.snapshots) {
@@ -90,7 +91,8 @@ std::string refusal(const ReplayOptions& options, KeyScript& script) {
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
     if (!message.empty()) return message;
-    loadKeyScript(PROGRAM, options.script, script, message);
+    if (!loadKeyScript(PROGRAM, options.script, script, message)) return message;
+    matchRounds(PROGRAM, options.match.rounds, &script, rounds, message);
     return message;
 }
 
@@ -111,11 +113,14 @@ bool openTrace(const ReplayOptions& options, std::FILE*& trace, std::string& mes
 
 int runReplay(const ReplayOptions& options) {
     KeyScript script;
-    std::string message = refusal(options, script);
+    int rounds = 0;
+    std::string message = refusal(options, script, rounds);
     KeyRecorder recorder;
     if (message.empty() && !options.match.record.empty()) {
         const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
-        if (!recorder.open(options.match.record, comment, message)) message = optionError(PROGRAM, "--record", message);
+        if (!recorder.open(options.match.record, comment, message, rounds)) {
+            message = optionError(PROGRAM, "--record", message);
+        }
     }
     std::FILE* trace = nullptr;
     if (message.empty()) openTrace(options, trace, message);
@@ -128,7 +133,8 @@ int runReplay(const ReplayOptions& options) {
     int status = 0;
     {
         ReplayRun run;
-        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale) != 0) {
+        if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale, rounds) !=
+            0) {
             std::fputs(message.c_str(), stderr);
             if (trace && trace != stdout) std::fclose(trace);
             return 1;
@@ -166,7 +172,10 @@ int runReplay(const ReplayOptions& options) {
                                          recorder.add(keys);
                                          keep(frame, picture, line);
                                      }};
-            const int ended = playNetworkReplay(options, input, run, plan, played);
+            // The rounds of the script's header count as if given.
+            ReplayOptions withRounds = options;
+            withRounds.match.rounds = rounds;
+            const int ended = playNetworkReplay(withRounds, input, run, plan, played);
             if (ended != 0) status = ended;
         } else {
             std::string line;
@@ -175,8 +184,9 @@ int runReplay(const ReplayOptions& options) {
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
-                return keep(frame, run.window(), line);
+                return keep(frame, run.window(), line) && !matchOver(run.session().rounds);
             });
+            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().rounds).c_str());
         }
         // A picture asked for and never made is a failure, not a quiet omission.
         for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {

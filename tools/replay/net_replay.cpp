@@ -39,6 +39,7 @@ public:
         const bool picture = plan_.wantsPicture && plan_.wantsPicture(r.frame);
         run_.setFramesRun(r.frame - 1);
         run_.playFrame(input, picture);
+        noteRun(r.frame);
         Kept& k = kept_[static_cast<std::size_t>(r.frame % KEPT)];
         k.line.clear();
         if (plan_.trace) run_.appendTrace(k.line);
@@ -109,7 +110,11 @@ int playNetworkReplay(const ReplayOptions& options, InputSource& input, ReplayRu
 
     const net::SessionEnd& end = session.end();
     settledFrames = session.stats().frames;
-    if (!end.message.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, end.message.c_str());
+    // A match won ends on both machines by itself: neither player ended it.
+    if (!end.message.empty() && !(end.status == 0 && matchOver(game.settledRounds()))) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, end.message.c_str());
+    }
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(session.stats()).c_str());
+    if (played && match.rounds > 0) std::fprintf(stderr, "%s\n", resultLine(game.settledRounds()).c_str());
     return end.status;
 }

@@ -12,10 +12,11 @@ ReplayRun::~ReplayRun() {
     if (window_) destroy_bitmap(window_);
 }
 
-int ReplayRun::start(const char* dataPath, std::string& message, int scale) {
+int ReplayRun::start(const char* dataPath, std::string& message, int scale, int rounds) {
     scale_ = scale;
     if (startUpHeadless(dataPath, message) != 0) return 1;
     session_.emplace(startSession());
+    session_->roundsToWin = rounds;
     // Room for a busy battle up front, so that frames do not allocate as they go.
     sprites_.reserve(256);
     sound_.calls.reserve(256);

@@ -26,10 +26,10 @@ public:
     ReplayRun& operator=(const ReplayRun&) = delete;
 
     /// Headless start-up with the data file at dataPath (nullptr: found as the game finds
-    /// it), then the match; presented pictures are those of the game's window at scale
-    /// (1 to 4). 0 on success; otherwise 1 with message set to what the game would have
-    /// told the player.
-    int start(const char* dataPath, std::string& message, int scale = 1);
+    /// it), then the match, of rounds when rounds > 0 (first to take that many);
+    /// presented pictures are those of the game's window at scale (1 to 4). 0 on success;
+    /// otherwise 1 with message set to what the game would have told the player.
+    int start(const char* dataPath, std::string& message, int scale = 1, int rounds = 0);
 
     /// Plays one frame with the keys input holds. With present set, the picture is also
     /// stretched into the 800 x 600 picture with the telemetry over it, and that enlarged

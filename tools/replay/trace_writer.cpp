@@ -97,6 +97,18 @@ void appendTraceLine(std::string& out, std::int64_t frame, const Session& sessio
     appendKey(out, "frame");
     appendInt(out, frame);
     out += ',';
+    // A match of rounds only: a plain match's line has neither field.
+    if (session.roundsToWin > 0) {
+        appendKey(out, "round");
+        appendInt(out, session.rounds.round);
+        out += ',';
+        appendKey(out, "score");
+        out += '[';
+        appendInt(out, session.rounds.score[0]);
+        out += ',';
+        appendInt(out, session.rounds.score[1]);
+        out += "],";
+    }
     appendKey(out, "rand");
     appendInt(out, static_cast<long long>(gameRandDraws()));
     field(out, "overlay", debugOverlay);
