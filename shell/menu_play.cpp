@@ -107,7 +107,8 @@ std::string playMenuMatch(const GameOptions& options, Session& session, LibraryS
         playNetworkMatch(options, session, input, output, recorder, &message);
     } else {
         PauseControl pause;
-        const std::int64_t played = runFrameLoop(input, std::numeric_limits<std::int64_t>::max(), [&](std::int64_t, const FrameInput& keys) {
+        const std::int64_t untilEscape = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t played = runFrameLoop(input, untilEscape, [&](std::int64_t, const FrameInput& keys) {
             if (!pauseLetsPlay(pause, output)) return false;
             recorder.add(keys);
             runFrame(session, keys, output);

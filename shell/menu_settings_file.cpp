@@ -134,7 +134,9 @@ std::string settingsText(const MenuSettings& s) {
 void loadSettings(const std::string& path, MenuSettings& settings, std::vector<std::string>& problems) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (errno != ENOENT) problems.push_back(path + ": " + std::strerror(errno) + "; the menu starts from its defaults");
+        if (errno != ENOENT) {
+            problems.push_back(path + ": " + std::strerror(errno) + "; the menu starts from its defaults");
+        }
         return;
     }
     std::ostringstream text;

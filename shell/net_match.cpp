@@ -72,7 +72,8 @@ int playNetworkMatch(const GameOptions& options, Session& session, InputSource& 
     const MatchOptions& match = options.match;
     std::string error;
     net::MatchTerms terms;
-    if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error, failure);
+    const char* data = options.data.empty() ? nullptr : options.data.c_str();
+    if (!matchTerms(match, data, terms, error)) return failed(error, failure);
     const auto link = openNetworkLink(match, error);
     if (!link) return failed(error, failure);
 

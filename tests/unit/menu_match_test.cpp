@@ -59,14 +59,17 @@ TEST(MenuMatch, TheLinesGiveTheMatchTheyDescribe) {
     const Case cases[] = {
         {MenuSettings(), {}, "--rounds 3 scale 1"},
         {lines(C::Hard, C::Keyboard, N::Off), {}, "--cpu 1:hard --cpu-seed 1 --rounds 3 scale 1"},
-        {lines(C::Easy, C::Normal, N::Off), {"--cpu-seed", "9"}, "--cpu 1:easy --cpu 2:normal --cpu-seed 9 --rounds 3 scale 1"},
+        {lines(C::Easy, C::Normal, N::Off), {"--cpu-seed", "9"},
+         "--cpu 1:easy --cpu 2:normal --cpu-seed 9 --rounds 3 scale 1"},
         {big, {"--data", "d.dat", "--pads"}, "--data d.dat --pads --rounds 3 scale 3"},
         {whole, {}, "--rounds 3 fullscreen scale 3"},
         {one, {}, "--rounds 1 scale 1"},
         {nine, {"--rounds", "40"}, "--rounds 9 scale 1"},
         // On the network the other machine plays the other ship, whatever its line says.
-        {lines(C::Keyboard, C::Hard, N::Host), {"--port", "4000"}, "--host --port 4000 --input-delay 1 --rounds 3 scale 1"},
-        {lines(C::Easy, C::Hard, N::Host), {}, "--cpu 1:easy --cpu-seed 1 --host --port 28757 --input-delay 1 --rounds 3 scale 1"},
+        {lines(C::Keyboard, C::Hard, N::Host), {"--port", "4000"},
+         "--host --port 4000 --input-delay 1 --rounds 3 scale 1"},
+        {lines(C::Easy, C::Hard, N::Host), {},
+         "--cpu 1:easy --cpu-seed 1 --host --port 28757 --input-delay 1 --rounds 3 scale 1"},
         {lines(C::Hard, C::Keyboard, N::Join, "192.0.2.7"), {"--input-delay", "3"},
          "--join 192.0.2.7:28757 --input-delay 3 --rounds 3 scale 1"},
         {lines(C::Keyboard, C::Normal, N::Join, "game.example:30000"), {},
@@ -74,9 +77,12 @@ TEST(MenuMatch, TheLinesGiveTheMatchTheyDescribe) {
         {lines(C::Keyboard, C::Keyboard, N::Join, "::1"), {}, "--join [::1]:28757 --input-delay 1 --rounds 3 scale 1"},
         // The command line's own network options give way to the lines.
         {MenuSettings(), {"--host"}, "--rounds 3 scale 1"},
-        {lines(C::Keyboard, C::Keyboard, N::Join), {}, "refused: type the address of the game to join on the Address line"},
-        {lines(C::Keyboard, C::Keyboard, N::Join, "host:0"), {}, "refused: Address: port '0' is too small (at least 1)"},
-        {lines(C::Keyboard, C::Keyboard, N::Join, "host:http"), {}, "refused: Address: port 'http' is not a whole number"},
+        {lines(C::Keyboard, C::Keyboard, N::Join), {},
+         "refused: type the address of the game to join on the Address line"},
+        {lines(C::Keyboard, C::Keyboard, N::Join, "host:0"), {},
+         "refused: Address: port '0' is too small (at least 1)"},
+        {lines(C::Keyboard, C::Keyboard, N::Join, "host:http"), {},
+         "refused: Address: port 'http' is not a whole number"},
     };
     for (const Case& c : cases) EXPECT_EQ(describedMatch(c.settings, c.words), c.match) << settingsText(c.settings);
 }

@@ -110,7 +110,8 @@ TEST(MenuSettingsFile, SavedAtomicallyIntoAFolderMadeForIt) {
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(loaded.rounds, 2);
 
-    const MenuSettings saved = settings(ShipControl::Easy, ShipControl::Normal, 8, NetworkChoice::Join, "h:2", 4, false);
+    const MenuSettings saved =
+        settings(ShipControl::Easy, ShipControl::Normal, 8, NetworkChoice::Join, "h:2", 4, false);
     std::string error;
     ASSERT_TRUE(saveSettings(path, saved, error)) << error;
     MenuSettings back;
