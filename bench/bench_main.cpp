@@ -30,8 +30,8 @@
 #include "present/renderer.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
-#include "shell/match_rollback.h"
-#include "shell/match_state.h"
+#include "match/match_rollback.h"
+#include "match/match_state.h"
 #include "world/world.h"
 
 namespace {
@@ -101,42 +101,47 @@ void sceneCounters(benchmark::State& state, const Scene& scene, double objectsAt
 }
 
 /// One frame of the game in the order its frame function runs it, each stage the
-/// frame's own call, timed on its own: the world step, the camera, the clear, the bars,
-/// the world picture with the overlay off and on, the stretch and the telemetry.
+/// frame's own call, timed on its own: the world step, the camera, the wrap, the clear,
+/// the bars, the world picture with the overlay off and on, the stretch and the telemetry.
 void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     BITMAP* window = benchWindow();
-    enum { STEP, CAMERA, CLEAR, BARS, WORLD, WORLD_OVERLAY, STRETCH, TELEMETRY, PARTS };
+    enum { STEP, CAMERA, WRAP, CLEAR, BARS, WORLD, WORLD_OVERLAY, STRETCH, TELEMETRY, PARTS };
     double total[PARTS] = {};
     bool fresh = true;
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
-        Session& session = scene->session();
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
+        ShownMatch& session = scene->session();
         SoundCallLog& sound = scene->sound();
         const FrameInput keys = scene->nextKeys();
         sound.calls.clear();
         double t[PARTS];
 
         // No Backspace in a measured window: the toggle changes nothing and is not timed.
-        toggleOverlay(session, keys);
+        Match& match = session.match;
+        toggleOverlay(match, keys);
         Clock::time_point start = Clock::now();
-        stepMatch(keys);
+        stepMatch(match, keys);
         t[STEP] = nanosSince(start);
 
         // One camera move is too short for the clock: time a run of them on a copy,
         // then make the frame's own move.
         {
             constexpr int MOVES = 64;
-            Session copy = session;
+            Camera copy = match.camera;
             start = Clock::now();
             for (int i = 0; i < MOVES; ++i) {
-                moveCamera(copy);
-                benchmark::DoNotOptimize(copy.match.camera.cx);
+                copy.followShips();
+                benchmark::DoNotOptimize(copy.cx);
             }
             t[CAMERA] = nanosSince(start) / MOVES;
-            moveCamera(session);
+            moveCamera(match);
         }
+
+        start = Clock::now();
+        wrapPositions(match.world);
+        t[WRAP] = nanosSince(start);
 
         start = Clock::now();
         clearPicture();
@@ -146,18 +151,18 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         drawBars(session);
         t[BARS] = nanosSince(start);
 
-        Canvas canvas = frameCanvas(session, FrameOutput{window, false, &sound, nullptr});
+        RenderTarget target = frameTarget(session, FrameOutput{window, false, &sound, nullptr});
         start = Clock::now();
-        drawMatchWorld(session, canvas);
+        drawMatchWorld(session, target);
         t[WORLD] = nanosSince(start);
 
         // The same picture once more with the overlay: drawing changes nothing in the
-        // world (positions are already wrapped), and the sound log is only a record.
+        // match, and the sound log is only a record.
         clearPicture();
         drawBars(session);
-        canvas.overlay = true;
+        target.overlay = true;
         start = Clock::now();
-        drawMatchWorld(session, canvas);
+        drawMatchWorld(session, target);
         t[WORLD_OVERLAY] = nanosSince(start);
 
         start = Clock::now();
@@ -170,9 +175,10 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
 
         scene->frameDone();
         for (int i = 0; i < PARTS; ++i) total[i] += t[i];
-        state.SetIterationTime((t[STEP] + t[CAMERA] + t[CLEAR] + t[BARS] + t[WORLD] + t[STRETCH] + t[TELEMETRY]) * 1e-9);
+        state.SetIterationTime(
+            (t[STEP] + t[CAMERA] + t[WRAP] + t[CLEAR] + t[BARS] + t[WORLD] + t[STRETCH] + t[TELEMETRY]) * 1e-9);
     }
-    const char* names[PARTS] = {"step_ns", "camera_ns", "clear_ns", "bars_ns", "world_ns", "world_overlay_ns",
+    const char* names[PARTS] = {"step_ns", "camera_ns", "wrap_ns", "clear_ns", "bars_ns", "world_ns", "world_overlay_ns",
                                 "stretch_ns", "telemetry_ns"};
     for (int i = 0; i < PARTS; ++i) {
         state.counters[names[i]] = benchmark::Counter(total[i], benchmark::Counter::kAvgIterations);
@@ -193,19 +199,21 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
-        Session& session = scene->session();
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
+        ShownMatch& session = scene->session();
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
-        toggleOverlay(session, keys);
+        Match& match = session.match;
+        toggleOverlay(match, keys);
 
         const Clock::time_point start = Clock::now();
-        allPairs ? theWorld.stepWorldAllPairs(keys) : stepMatch(keys);
+        allPairs ? match.world.stepWorldAllPairs(keys) : stepMatch(match, keys);
         const double step = nanosSince(start);
 
-        moveCamera(session);
+        moveCamera(match);
+        wrapPositions(match.world);
         const FrameOutput output{window, false, &scene->sound(), nullptr};
-        drawFrame(session, frameCanvas(session, output));
+        drawFrame(session, frameTarget(session, output));
         presentFrame(session, output);
         scene->frameDone();
         total += step;
@@ -225,7 +233,7 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(theWorld.objects.size());
+        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
 
@@ -253,15 +261,15 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
 /// very match it replaces, so every iteration does the same work.
 void stateBenchmark(benchmark::State& state, Scene* scene) {
     scene->build();
-    Session& session = scene->session();
-    const double objects = static_cast<double>(theWorld.objects.size());
+    ShownMatch& session = scene->session();
+    const double objects = static_cast<double>(scene->session().match.world.objects.size());
     double saveTotal = 0, restoreTotal = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        const MatchState saved = saveMatch(session);
+        const MatchState saved = saveMatch(session.match);
         const double save = nanosSince(start);
         start = Clock::now();
-        restoreMatch(session, saved);
+        restoreMatch(session.match, saved);
         const double restore = nanosSince(start);
         saveTotal += save;
         restoreTotal += restore;
@@ -294,8 +302,8 @@ void cpuDecisionBenchmark(benchmark::State& state, Scene* scene) {
         double t[LEVELS];
         for (int i = 0; i < LEVELS; ++i) {
             const Clock::time_point start = Clock::now();
-            benchmark::DoNotOptimize(players[2 * i].decide(theWorld));
-            benchmark::DoNotOptimize(players[2 * i + 1].decide(theWorld));
+            benchmark::DoNotOptimize(players[2 * i].decide(scene->session().match.world));
+            benchmark::DoNotOptimize(players[2 * i + 1].decide(scene->session().match.world));
             t[i] = nanosSince(start) / 2;
         }
         scene->sound().calls.clear();
@@ -317,8 +325,8 @@ void cpuDecisionBenchmark(benchmark::State& state, Scene* scene) {
 void rollbackBenchmark(benchmark::State& state, Scene* scene) {
     constexpr int DEPTH = 8;
     scene->build();
-    Session& session = scene->session();
-    const MatchState before = saveMatch(session);
+    Match& match = scene->session().match;
+    const MatchState before = saveMatch(match);
     FrameInput keys[DEPTH];
     for (FrameInput& k : keys) {
         k = scene->nextKeys();
@@ -328,12 +336,12 @@ void rollbackBenchmark(benchmark::State& state, Scene* scene) {
     double total = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        restoreMatch(session, before);
+        restoreMatch(match, before);
         for (int i = 0; i < DEPTH; ++i) {
-            if (i > 0) slots[static_cast<std::size_t>(i)] = saveMatch(session);
-            runFrameUnseen(session, keys[i]);
+            if (i > 0) slots[static_cast<std::size_t>(i)] = saveMatch(match);
+            runFrameUnseen(match, keys[i]);
         }
-        benchmark::DoNotOptimize(matchChecksum(session, false));
+        benchmark::DoNotOptimize(matchChecksum(match, false));
         const double took = nanosSince(start);
         total += took;
         state.SetIterationTime(took * 1e-9);

@@ -9,15 +9,14 @@
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "tools/replay/trace_writer.h"
-#include "world/world.h"
 
 namespace {
 
 BITMAP* window = nullptr;
 
-int countRocks() {
+int countRocks(const World& world) {
     int rocks = 0;
-    for (const ObjectRef& object : theWorld.objects) rocks += object->kind == KIND_ROCK;
+    for (const ObjectRef& object : world.objects) rocks += object->kind == KIND_ROCK;
     return rocks;
 }
 
@@ -73,7 +72,7 @@ void Scene::build(std::string* traceLine) {
     if (session_) {
         resetMatch(*session_);
     } else {
-        session_.emplace(startSession());
+        session_.emplace(startShownMatch());
     }
     // The frames before the window are not measured and nobody sees them: the library
     // paints nothing into a back buffer whose clip rectangle is empty, and every frame
@@ -87,11 +86,12 @@ void Scene::build(std::string* traceLine) {
         runFrame(*session_, nextKeys(), FrameOutput{nullptr, false, &sound_, traced ? &sprites : nullptr});
         if (traced) {
             traceLine->clear();
-            appendTraceLine(*traceLine, next_, *session_, theWorld, sprites, sound_);
+            appendTraceLine(*traceLine, next_, session_->match, sprites, sound_);
         }
     }
     set_clip_rect(backBuffer, 0, 0, backBuffer->w - 1, backBuffer->h - 1);
     sound_.calls.clear();
     // The big rock as the game builds it, at random places all over the world.
-    for (int n = countRocks(); n < setup_.rocks; ++n) theWorld.addObject(splitRock(nullptr));
+    World& world = session_->match.world;
+    for (int n = countRocks(world); n < setup_.rocks; ++n) world.addObject(splitRock(world, nullptr));
 }

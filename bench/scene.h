@@ -54,14 +54,14 @@ public:
     /// Marks the next frame as run.
     void frameDone() { ++next_; }
 
-    Session& session() { return *session_; }
+    ShownMatch& session() { return *session_; }
     /// The sound device of a machine without a sound card, as in the replay tool.
     SoundCallLog& sound() { return sound_; }
 
 private:
     SceneSetup setup_;
     KeyScript script_;
-    std::optional<Session> session_;
+    std::optional<ShownMatch> session_;
     SoundCallLog sound_;
     std::int64_t next_ = 1;
 };

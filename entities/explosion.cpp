@@ -1,14 +1,16 @@
 #include "entities/explosion.h"
 
 #include "physics/motion.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
+#include "world/world.h"
 
 namespace {
 constexpr int EXPLOSION_LIFE = 30;  // updates it survives; removed at the 31st
 constexpr int SHRINK_BELOW_HP = 16;
 }  // namespace
 
-Explosion::Explosion(const CObject& body) : CObject(&body, KIND_EXPLOSION), radiusMax(2 * body.radius) {
+Explosion::Explosion(World& world, const CObject& body)
+    : CObject(world, &body, KIND_EXPLOSION), radiusMax(2 * body.radius) {
     hp = hpMax = EXPLOSION_LIFE;
     radius = 1;
 }

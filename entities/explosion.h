@@ -7,7 +7,7 @@
 class Explosion : public CObject {
 public:
     /// Built from the dying body, whose motion, spin, heading, mass and owner it takes.
-    explicit Explosion(const CObject& body);
+    Explosion(World& world, const CObject& body);
 
     double radiusMax;  ///< growth stops here: twice the body's radius
 

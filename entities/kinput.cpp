@@ -1,12 +1,12 @@
 #include "entities/kinput.h"
 
 #include "entities/ship.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
-kinput::kinput(GameKey thrustKey, GameKey reverseKey, GameKey leftKey, GameKey rightKey, GameKey fireKey,
+kinput::kinput(World& world, GameKey thrustKey, GameKey reverseKey, GameKey leftKey, GameKey rightKey, GameKey fireKey,
                const ObjectRef& ship)
-    : CObject(ship.get(), KIND_CONTROLLER),
+    : CObject(world, ship.get(), KIND_CONTROLLER),
       keyThrust(thrustKey),
       keyReverse(reverseKey),
       keyLeft(leftKey),

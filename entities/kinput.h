@@ -8,7 +8,7 @@
 class kinput : public CObject {
 public:
     /// Five of the game's keys, then the ship, which is kept only as a weak link.
-    kinput(GameKey keyThrust, GameKey keyReverse, GameKey keyLeft, GameKey keyRight, GameKey keyFire,
+    kinput(World& world, GameKey keyThrust, GameKey keyReverse, GameKey keyLeft, GameKey keyRight, GameKey keyFire,
            const ObjectRef& ship);
 
     GameKey keyThrust;   ///< thrust(7)

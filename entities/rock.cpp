@@ -6,7 +6,6 @@
 #include "entities/sound_event.h"
 #include "physics/motion.h"
 #include "physics/truncated_int.h"
-#include "world/random.h"
 #include "world/world.h"
 
 namespace {
@@ -22,11 +21,11 @@ void setRockSize(CObject& rock, double q) {
 }
 }  // namespace
 
-Rock::Rock(const CObject* parent) : CObject(parent, KIND_ROCK) {}
+Rock::Rock(World& world, const CObject* parent) : CObject(world, parent, KIND_ROCK) {}
 
-Rock* splitRock(Rock* parent) {
+Rock* splitRock(World& world, Rock* parent) {
     if (!parent) {
-        Rock* rock = new Rock(nullptr);
+        Rock* rock = new Rock(world, nullptr);
         rock->mass = BIG_ROCK_MASS;
         rock->radius = 7 * std::sqrt(16.0);
         rock->hp = rock->hpMax = 1600;
@@ -34,22 +33,22 @@ Rock* splitRock(Rock* parent) {
     }
 
     const double m = parent->mass;
-    Rock* fragment = new Rock(parent);
+    Rock* fragment = new Rock(world, parent);
     // The draws come in the order f, theta, phi, k, after the base construction's own.
-    const double f = randomFraction(gameRand());
+    const double f = randomFraction(world.gameRand());
     const double mn = f * (m / 2 - FRAGMENT_MIN_MASS) + FRAGMENT_MIN_MASS;
     setRockSize(*parent, (m - mn) / 100);
     setRockSize(*fragment, mn / 100);
 
     // Half the sum of the radii apart: they overlap, so they do not collide at once.
-    const double theta = randomFraction(gameRand()) * TWO_PI;
+    const double theta = randomFraction(world.gameRand()) * TWO_PI;
     fragment->x += (parent->radius / 2) * std::cos(theta);
     fragment->y += (parent->radius / 2) * std::sin(theta);
     parent->x -= (fragment->radius / 2) * std::cos(theta);
     parent->y -= (fragment->radius / 2) * std::sin(theta);
 
-    const double phi = randomFraction(gameRand()) * TWO_PI;
-    const double k = randomFraction(gameRand());
+    const double phi = randomFraction(world.gameRand()) * TWO_PI;
+    const double k = randomFraction(world.gameRand());
     const double kickX = k * std::cos(phi);
     const double kickY = k * std::sin(phi);
     fragment->vx += kickX;
@@ -59,8 +58,8 @@ Rock* splitRock(Rock* parent) {
     return fragment;
 }
 
-Rock* makeShot(const CObject& ship) {
-    Rock* shot = new Rock(&ship);
+Rock* makeShot(World& world, const CObject& ship) {
+    Rock* shot = new Rock(world, &ship);
     shot->mass = SHOT_MASS;
     shot->radius = 7 * std::sqrt(0.5);
     shot->hp = SHOT_HP;
@@ -82,7 +81,7 @@ bool Rock::update(World& world) {
         integrateMotion(*this);
         return false;
     }
-    world.addObject(new Explosion(*this));
+    world.addObject(new Explosion(world, *this));
     return true;
 }
 
@@ -92,8 +91,8 @@ void Rock::onImpact(World& world, CObject& other, double dvx, double dvy) {
     // The more integrity is lost, the likelier a fragment.
     const double q = static_cast<double>(hp) / hpMax;
     const double p = q * q;
-    const double u = randomFraction(gameRand());
-    if (u > p) world.addObject(splitRock(this));
+    const double u = randomFraction(world.gameRand());
+    if (u > p) world.addObject(splitRock(world, this));
 }
 
 void Rock::contactSound(World& world, const CObject& other) const { raiseImpactSound(world, *this, other); }

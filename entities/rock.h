@@ -8,7 +8,7 @@ class Rock : public CObject {
 public:
     /// Base construction only: the random rock without a parent, a copy of it with one.
     /// Use splitRock() or makeShot(), which set the rock's own fields.
-    explicit Rock(const CObject* parent);
+    Rock(World& world, const CObject* parent);
 
     ObjectRef clone() const override;
     int collisionFlags(const CObject& other) const override;
@@ -20,11 +20,11 @@ public:
 
 /// Without a parent: the big rock at a random place. With a parent: a fragment detached
 /// from it, which also makes the parent lighter and moves and kicks it.
-Rock* splitRock(Rock* parent);
+Rock* splitRock(World& world, Rock* parent);
 
 /// The shot a ship fires: a small rock at the ship carrying a push along its heading.
 /// Only the ship's body and owner are read, so any firing object will do.
-Rock* makeShot(const CObject& ship);
+Rock* makeShot(World& world, const CObject& ship);
 
 /// Mass of a shot; its radius is 7 * sqrt(0.5).
 constexpr double SHOT_MASS = 50;

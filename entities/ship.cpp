@@ -7,7 +7,7 @@
 #include "entities/rock.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
 namespace {
@@ -18,8 +18,8 @@ constexpr double SLOW_SPEED = 0.025;
 constexpr double TURN_STEP_FINE = 0.0015;
 }  // namespace
 
-Ship::Ship(int owner_, double x_, double y_, double heading_)
-    : CObject(nullptr, KIND_SHIP), energy(SHIP_ENERGY_FULL), cooldown(0), thrusting(false) {
+Ship::Ship(World& world, int owner_, double x_, double y_, double heading_)
+    : CObject(world, nullptr, KIND_SHIP), energy(SHIP_ENERGY_FULL), cooldown(0), thrusting(false) {
     x = x_;
     y = y_;
     owner = owner_;
@@ -46,7 +46,7 @@ void Ship::contactSound(World& world, const CObject& other) const { raiseImpactS
 
 bool Ship::update(World& world) {
     if (hp <= 0) {
-        world.addObject(new Explosion(*this));
+        world.addObject(new Explosion(world, *this));
         return true;
     }
     integrateMotion(*this);
@@ -106,8 +106,8 @@ void Ship::turn(int direction) {
 
 void Ship::fire(World& world) {
     if (cooldown != 0) return;
-    world.addObject(makeShot(*this));
-    world.addObject(new Sound(CUE_SHOT, x, y));
+    world.addObject(makeShot(world, *this));
+    world.addObject(new Sound(world, CUE_SHOT, x, y));
     energy = std::max(energy - SHOT_COST, 0);
     cooldown = shotCooldown(energy);
 }

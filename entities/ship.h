@@ -10,7 +10,7 @@
 class Ship : public CObject {
 public:
     /// Ship of player owner at (x, y) world units, facing heading radians (any value).
-    Ship(int owner, double x, double y, double heading);
+    Ship(World& world, int owner, double x, double y, double heading);
 
     int energy;      ///< engine and weapon energy, never below 0; recovers 10 per frame
     int cooldown;    ///< frames until the next shot may be fired; 0 is ready

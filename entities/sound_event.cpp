@@ -1,9 +1,10 @@
 #include "entities/sound_event.h"
 
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/world.h"
 
-Sound::Sound(int cue_, double x_, double y_) : CObject(nullptr, KIND_SOUND), cue(cue_), played(false) {
+Sound::Sound(World& world, int cue_, double x_, double y_)
+    : CObject(world, nullptr, KIND_SOUND), cue(cue_), played(false) {
     x = x_;
     y = y_;
 }
@@ -24,5 +25,5 @@ bool Sound::update(World&) {
 
 void raiseImpactSound(World& world, const CObject& first, const CObject& second) {
     if (first.kind == KIND_ROCK && second.kind == KIND_ROCK) return;
-    world.addObject(new Sound(CUE_IMPACT, (first.x + second.x) / 2, (first.y + second.y) / 2));
+    world.addObject(new Sound(world, CUE_IMPACT, (first.x + second.x) / 2, (first.y + second.y) / 2));
 }

@@ -13,7 +13,7 @@ enum SoundCue : int {
 class Sound : public CObject {
 public:
     /// A cue at (x, y) in world units.
-    Sound(int cue, double x, double y);
+    Sound(World& world, int cue, double x, double y);
 
     int cue;
     bool played;  ///< set by the first update; the second removes the event

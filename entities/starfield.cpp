@@ -3,9 +3,8 @@
 #include <allegro.h>
 
 #include "entities/picture_size.h"
-#include "entities/screen_width.h"
-#include "world/fields.h"
-#include "world/random.h"
+#include "world/field_visitor.h"
+#include "world/world.h"
 
 namespace {
 constexpr int ACTIVATION_TICKS = 32;   // one more star every 33 updates
@@ -13,7 +12,7 @@ constexpr fixed RESPAWN_DEPTH = 65536;  // 1.0
 constexpr fixed DEPTH_STEP = 4096;      // 1/16 per update
 }  // namespace
 
-Starfield::Starfield() : CObject(nullptr, KIND_STARFIELD), activeStars(0), spawnTicks(0) {
+Starfield::Starfield(World& world) : CObject(world, nullptr, KIND_STARFIELD), activeStars(0), spawnTicks(0) {
     for (Star& star : stars) star = Star{0, 0, 0, -1, -1};
 }
 
@@ -32,16 +31,16 @@ void Starfield::visitFields(FieldVisitor& v) {
     }
 }
 
-bool Starfield::update(World&) {
+bool Starfield::update(World& world) {
     for (int i = 0; i < activeStars; ++i) {
         Star& star = stars[i];
         if (star.z <= RESPAWN_DEPTH) {
             // Draw order matters: angle, distance, depth.
-            const int angle = gameRand() & 255;
-            const int distance = screenWidth() * ((gameRand() & 3) + 1);
+            const int angle = world.gameRand() & 255;
+            const int distance = STARFIELD_SCREEN_WIDTH * ((world.gameRand() & 3) + 1);
             star.x = fixmul(fixcos(itofix(angle)), itofix(distance));
             star.y = fixmul(fixsin(itofix(angle)), itofix(distance));
-            star.z = itofix((gameRand() & 31) + 32);
+            star.z = itofix((world.gameRand() & 31) + 32);
         }
         const int px = (fixdiv(star.x, star.z) >> 16) + PICTURE_WIDTH / 2;
         const int py = (fixdiv(star.y, star.z) >> 16) + PICTURE_HEIGHT / 2;

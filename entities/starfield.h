@@ -14,11 +14,14 @@ struct Star {
 };
 
 constexpr int STAR_COUNT = 128;
+/// The width, in pixels, of the game's 800 x 600 window, which a new star's distance from
+/// the axis is a multiple of, however the picture is shown.
+constexpr int STARFIELD_SCREEN_WIDTH = 800;
 
 class Starfield : public CObject {
 public:
     /// No star active yet; each is spawned when it first becomes active.
-    Starfield();
+    explicit Starfield(World& world);
 
     int activeStars;   ///< stars in use, from the start of stars
     int spawnTicks;    ///< updates counted towards the next activation, 0 ... 32
@@ -26,5 +29,6 @@ public:
 
     ObjectRef clone() const override;
     void visitFields(FieldVisitor& visitor) override;
+    /// Moves the stars, drawing each new star's place from world's generator.
     bool update(World& world) override;
 };

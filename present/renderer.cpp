@@ -13,15 +13,15 @@
 
 namespace {
 
-void drawSprite(const Canvas& canvas, const char* name, BITMAP* sprite, const SpritePlacement& at) {
-    if (canvas.spritesDrawn) canvas.spritesDrawn->push_back(SpriteDrawn{name, at.x, at.y, at.angle, at.scale});
-    rotate_scaled_sprite(canvas.bitmap, sprite, at.x, at.y, at.angle, at.scale);
+void drawSprite(const RenderTarget& target, const char* name, BITMAP* sprite, const SpritePlacement& at) {
+    if (target.spritesDrawn) target.spritesDrawn->push_back(SpriteDrawn{name, at.x, at.y, at.angle, at.scale});
+    rotate_scaled_sprite(target.bitmap, sprite, at.x, at.y, at.angle, at.scale);
 }
 
-void drawBody(const Camera& camera, const Canvas& canvas, const CObject& body, const char* name,
+void drawBody(const Camera& camera, const RenderTarget& target, const CObject& body, const char* name,
               BITMAP* sprite, double spriteRadius) {
     const double k = body.radius / spriteRadius;
-    drawSprite(canvas, name, sprite, bodySpritePlacement(camera, body, sprite->w, sprite->h, k));
+    drawSprite(target, name, sprite, bodySpritePlacement(camera, body, sprite->w, sprite->h, k));
 }
 
 struct OverlayColours {
@@ -39,20 +39,14 @@ void drawOverlay(const Camera& camera, BITMAP* bitmap, const CObject& object, co
 
 }  // namespace
 
-void drawWorld(World& world, Camera camera, const Canvas& canvas) {
-    // Index walk: drawing neither adds nor removes objects.
-    for (std::size_t i = 0; i < world.objects.size(); ++i) {
-        const ObjectRef object = world.objects[i];
-        drawObject(camera, world, canvas, object);
-    }
+void drawWorld(const World& world, Camera camera, const RenderTarget& target) {
+    for (const ObjectRef& object : world.objects) drawObject(camera, world, target, *object);
 }
 
-void drawObject(const Camera& camera, World& world, const Canvas& canvas, const ObjectRef& handle) {
+void drawObject(const Camera& camera, const World&, const RenderTarget& target, const CObject& object) {
     // The overlay's colours, asked of the library for every object.
     const OverlayColours colour{makecol(255, 255, 255), makecol(255, 0, 0), makecol(0, 255, 0),
                                 makecol(0, 0, 255)};
-    CObject& object = *handle;
-    world.wrapPosition(object);
     const ScreenPoint p = camera.worldToScreen(object.x, object.y);
     if (!inPicture(p) && object.kind != KIND_STARFIELD) return;
     const int pan = panAt(p);
@@ -60,29 +54,29 @@ void drawObject(const Camera& camera, World& world, const Canvas& canvas, const 
     switch (object.kind) {
         case KIND_SHIP: {
             const Ship& ship = static_cast<const Ship&>(object);
-            if (canvas.sound) updateEngineVoice(*canvas.sound, ship, pan);
+            if (target.sound) updateEngineVoice(*target.sound, ship, pan);
             BITMAP* sprite = ship.owner == 1 ? shipSprite1 : shipSprite2;
             if (sprite) {
-                drawSprite(canvas, ship.owner == 1 ? "ship1" : "ship2", sprite,
+                drawSprite(target, ship.owner == 1 ? "ship1" : "ship2", sprite,
                            shipSpritePlacement(camera, ship, sprite->w, sprite->h));
             }
             break;
         }
         case KIND_ROCK:
-            drawBody(camera, canvas, object, "rock", rockSprite, 7);
+            drawBody(camera, target, object, "rock", rockSprite, 7);
             break;
         case KIND_EXPLOSION:
-            drawBody(camera, canvas, object, "explosion", explosionSprite, 12);
+            drawBody(camera, target, object, "explosion", explosionSprite, 12);
             break;
         case KIND_SOUND:
-            if (canvas.sound) playCue(*canvas.sound, static_cast<const Sound&>(object), pan);
+            if (target.sound) playCue(*target.sound, static_cast<const Sound&>(object), pan);
             break;
         case KIND_STARFIELD:
-            drawStars(canvas.bitmap, static_cast<const Starfield&>(object), canvas.starShades);
+            drawStars(target.bitmap, static_cast<const Starfield&>(object), target.starShades);
             break;
         default:
             break;
     }
 
-    if (canvas.overlay && object.radius > 0) drawOverlay(camera, canvas.bitmap, object, colour);
+    if (target.overlay && object.radius > 0) drawOverlay(camera, target.bitmap, object, colour);
 }

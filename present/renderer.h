@@ -21,7 +21,7 @@ struct SpriteDrawn {
 };
 
 /// Where one frame's picture and sound go.
-struct Canvas {
+struct RenderTarget {
     BITMAP* bitmap;                                  ///< the back buffer
     SoundDevice* sound;                              ///< the library's voices, a recorder, or nullptr: silent
     std::vector<SpriteDrawn>* spritesDrawn = nullptr;  ///< if set, every sprite is listed here
@@ -29,8 +29,9 @@ struct Canvas {
     StarShades starShades = {};                      ///< the greys the stars are plotted in
 };
 
-/// Draws every object of the world, in list order, as the camera sees it.
-void drawWorld(World& world, Camera camera, const Canvas& canvas);
+/// Draws every object of the world, in list order, as the camera sees it. The positions
+/// are drawn as they stand: the match's step has wrapped them into the world.
+void drawWorld(const World& world, Camera camera, const RenderTarget& target);
 
-/// Wraps the object's position, then draws it (and sounds it) if its centre is in view.
-void drawObject(const Camera& camera, World& world, const Canvas& canvas, const ObjectRef& object);
+/// Draws the object (and sounds it) if its centre is in view.
+void drawObject(const Camera& camera, const World& world, const RenderTarget& target, const CObject& object);

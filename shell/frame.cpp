@@ -4,69 +4,48 @@
 
 #include "data/entries.h"
 #include "entities/picture_size.h"
+#include "match/match_rounds.h"
 #include "present/large_text.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
-#include "shell/hud.h"
-#include "world/world.h"
+#include "present/hud.h"
 
-void runFrame(Session& session, const FrameInput& input, const FrameOutput& output) {
-    toggleOverlay(session, input);                     // a Backspace release flips the overlay
-    stepMatch(input);                                  // updates, contacts, removals
-    playRounds(session);                               // a round decided, the next one set up
-    moveCamera(session);                               // the view follows the ships
-    drawFrame(session, frameCanvas(session, output));  // clear, bars, world with its sounds
-    presentFrame(session, output);                     // retrace, stretch, telemetry
+void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output) {
+    playMatchFrame(shown.match, input);              // overlay, world, camera, wrap, rounds
+    drawFrame(shown, frameTarget(shown, output));  // clear, bars, world with its sounds
+    presentFrame(shown, output);                     // retrace, stretch, telemetry
 }
 
-void toggleOverlay(Session& session, const FrameInput& input) {
-    const bool held = input.has(GameKey::BACKSPACE);
-    if (!held && session.previousBackspace) debugOverlay = !debugOverlay;
-    session.previousBackspace = held;
+RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output) {
+    return RenderTarget{backBuffer, output.sound, output.spritesDrawn, shown.match.debugOverlay, shown.starShades};
 }
 
-void stepMatch(const FrameInput& input) { theWorld.stepWorld(input); }
-
-void playRounds(Session& session) {
-    if (session.roundsToWin <= 0) return;
-    const Match& match = session.match;
-    const RoundEvent event =
-        advanceRounds(session.rounds, !match.ship1.expired(), !match.ship2.expired(), session.roundsToWin);
-    if (event == RoundEvent::NextRound) startNextRound(session);
-}
-
-void moveCamera(Session& session) { session.match.camera.followShips(); }
-
-Canvas frameCanvas(const Session& session, const FrameOutput& output) {
-    return Canvas{backBuffer, output.sound, output.spritesDrawn, debugOverlay, session.starShades};
-}
-
-void drawFrame(const Session& session, const Canvas& canvas) {
+void drawFrame(const ShownMatch& shown, const RenderTarget& target) {
     clearPicture();
-    drawBars(session);
-    drawMatchWorld(session, canvas);
+    drawBars(shown);
+    drawMatchWorld(shown, target);
 }
 
 void clearPicture() { clear_bitmap(backBuffer); }
 
-void drawBars(const Session& session) {
+void drawBars(const ShownMatch& shown) {
     const int bw = backBuffer->w;
-    drawShipBars(backBuffer, session.match.ship1, hudStrip1, 10, 25, 30, session.gaugeColour1);
-    drawShipBars(backBuffer, session.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, session.gaugeColour2);
+    drawShipBars(backBuffer, shown.match.ship1, hudStrip1, 10, 25, 30, shown.gaugeColour1);
+    drawShipBars(backBuffer, shown.match.ship2, hudStrip2, bw - 20, bw - 27, bw - 22, shown.gaugeColour2);
 }
 
-void drawMatchWorld(const Session& session, const Canvas& canvas) {
+void drawMatchWorld(const ShownMatch& shown, const RenderTarget& target) {
     // The renderer draws through a copy of the camera.
-    drawWorld(theWorld, session.match.camera, canvas);
+    drawWorld(shown.match.world, shown.match.camera, target);
 }
 
-void presentFrame(const Session& session, const FrameOutput& output) {
+void presentFrame(const ShownMatch& shown, const FrameOutput& output) {
     if (output.waitForRetrace) vsync();
     if (!output.window) return;
     acquire_bitmap(output.window);
     stretchPicture(output.window);
-    printTelemetry(session, output.window);
-    printRounds(session, output.window);
+    printTelemetry(shown, output.window);
+    printRounds(shown, output.window);
     release_bitmap(output.window);
     if (output.enlarged) output.enlarged->show();
 }
@@ -75,20 +54,21 @@ void stretchPicture(BITMAP* window) {
     stretch_blit(backBuffer, window, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 0, 0, window->w, window->h);
 }
 
-void printTelemetry(const Session& session, BITMAP* window) {
-    const std::shared_ptr<Ship> shown = session.match.ship2.lock();
-    if (!shown) return;
-    const std::shared_ptr<Ship> other = session.match.ship1.lock();
-    drawTelemetry(window, *shown, other.get());
+void printTelemetry(const ShownMatch& shown, BITMAP* window) {
+    const std::shared_ptr<Ship> ship = shown.match.ship2.lock();
+    if (!ship) return;
+    const std::shared_ptr<Ship> other = shown.match.ship1.lock();
+    drawTelemetry(window, *ship, other.get());
 }
 
-void printRounds(const Session& session, BITMAP* window) {
-    if (session.roundsToWin <= 0) return;
+void printRounds(const ShownMatch& shown, BITMAP* window) {
+    const Match& match = shown.match;
+    if (match.roundsToWin <= 0) return;
     // Whole multiples of the library's 8-pixel font on the 800 x 600 window, so the
     // letters stay sharp as the window is enlarged: 24 and 32 pixels high.
     const int shade = makecol(0, 0, 0);
-    drawLargeText(window, scoreText(session.rounds), window->w / 2, 8, 3, makecol(255, 255, 255), shade);
-    const std::string banner = roundBanner(session.rounds);
+    drawLargeText(window, scoreText(match.rounds), window->w / 2, 8, 3, makecol(255, 255, 255), shade);
+    const std::string banner = roundBanner(match.rounds);
     if (banner.empty()) return;
     drawLargeText(window, banner, window->w / 2, (window->h - largeTextHeight(4)) / 2, 4, makecol(255, 230, 90),
                   shade);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "present/renderer.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 #include "world/frame_input.h"
 
 struct BITMAP;
@@ -24,37 +24,28 @@ struct FrameOutput {
     PictureSurface* enlarged = nullptr;
 };
 
-/// One frame with the keys input holds: the stages below, in this order.
-/// Whether the match is over is session.rounds' to say (matchOver).
-void runFrame(Session& session, const FrameInput& input, const FrameOutput& output);
+/// One frame with the keys input holds: the match's step and its rounds, then the stages below, in
+/// this order.
+void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output);
 
-/// Flips the debug overlay in the frame in which a release of Backspace is seen.
-void toggleOverlay(Session& session, const FrameInput& input);
-/// The world's step: updates, contacts, removals, the controllers flying by input.
-void stepMatch(const FrameInput& input);
-/// A match of rounds: the round's rules once the world has stepped, and the next round's
-/// opening position when its pause is over. Nothing without rounds.
-void playRounds(Session& session);
-/// The camera's move towards the ships.
-void moveCamera(Session& session);
 /// What the picture is drawn into and what it sounds on: the back buffer, with the
 /// overlay flag and the stars' greys as they stand.
-Canvas frameCanvas(const Session& session, const FrameOutput& output);
+RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output);
 /// The picture and its sounds: clear, bars, world.
-void drawFrame(const Session& session, const Canvas& canvas);
+void drawFrame(const ShownMatch& shown, const RenderTarget& target);
 /// Clears the back buffer to colour 0.
 void clearPicture();
 /// Both ships' bars into the back buffer, player 1's first.
-void drawBars(const Session& session);
+void drawBars(const ShownMatch& shown);
 /// Every object of the world, over the bars, starting its sounds on the way.
-void drawMatchWorld(const Session& session, const Canvas& canvas);
+void drawMatchWorld(const ShownMatch& shown, const RenderTarget& target);
 /// The retrace wait if asked for, then the stretch and the telemetry onto the window,
 /// and the window's enlargement onto the screen where there is one.
-void presentFrame(const Session& session, const FrameOutput& output);
+void presentFrame(const ShownMatch& shown, const FrameOutput& output);
 /// The back buffer stretched over the whole window.
 void stretchPicture(BITMAP* window);
 /// Player 2's telemetry printed on the window, while that ship lives.
-void printTelemetry(const Session& session, BITMAP* window);
+void printTelemetry(const ShownMatch& shown, BITMAP* window);
 /// A match of rounds: the score at the top of the window and, in a pause, who took the
 /// round or the match, in large letters.
-void printRounds(const Session& session, BITMAP* window);
+void printRounds(const ShownMatch& shown, BITMAP* window);

@@ -2,7 +2,7 @@
 
 #include "world/world.h"
 
-InputSource& chooseGameInput(const GameOptions& options, GameSources& sources) {
+InputSource& chooseGameInput(const GameOptions& options, const World& world, GameSources& sources) {
     // A watched script holds every key of the match; the keyboard only steers the viewing.
     if (!options.watch.empty() && sources.watched) return sources.script.emplace(*sources.watched);
     InputSource* local = &sources.keyboard;
@@ -10,5 +10,5 @@ InputSource& chooseGameInput(const GameOptions& options, GameSources& sources) {
     // The computer plays its players' five keys; Backspace and Escape stay with this
     // machine's keyboard. The other machine (--host, --join) will supply one player's
     // keys in the same way.
-    return addComputerPlayers(options.match, theWorld, *local, sources.computer);
+    return addComputerPlayers(options.match, world, *local, sources.computer);
 }

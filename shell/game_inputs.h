@@ -23,5 +23,5 @@ struct GameSources {
 
 /// The source the frames read for options: the watched script (both players and the
 /// machine's keys), else the keyboard, with the pads added for --pads, and the
-/// computer's players (--cpu) deciding from the game's world in place of their keys.
-InputSource& chooseGameInput(const GameOptions& options, GameSources& sources);
+/// computer's players (--cpu) deciding from world, the match's, in place of their keys.
+InputSource& chooseGameInput(const GameOptions& options, const World& world, GameSources& sources);

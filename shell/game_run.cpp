@@ -83,8 +83,8 @@ int runGame(const GameOptions& options) {
 
     int status = 0;
     {
-        Session session = startSession();
-        session.roundsToWin = rounds;
+        ShownMatch session = startShownMatch();
+        session.match.roundsToWin = rounds;
         LibrarySound sound;
         {
             PictureSurface surface;
@@ -97,7 +97,7 @@ int runGame(const GameOptions& options) {
             GameSources sources;
             sources.watched = &watched;
             sources.pads = &pads;
-            InputSource& input = chooseGameInput(options, sources);
+            InputSource& input = chooseGameInput(options, session.match.world, sources);
             std::optional<WatchControl> viewer;
             if (!options.watch.empty()) viewer.emplace();
             // A match played runs until Escape: no last frame.
@@ -109,9 +109,9 @@ int runGame(const GameOptions& options) {
                     if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
                     recorder.add(keys);
                     runFrame(session, keys, output);
-                    return !stopRequested() && !matchOver(session.rounds);
+                    return !stopRequested() && !matchOver(session.match.rounds);
                 });
-                if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(session.rounds).c_str());
+                if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(session.match.rounds).c_str());
             }
         }
         std::string failure;

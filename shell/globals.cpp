@@ -1,4 +1,3 @@
 #include "shell/globals.h"
 
 BITMAP* backBuffer = nullptr;
-bool debugOverlay = false;

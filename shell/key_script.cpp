@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "shell/command_line.h"
-#include "shell/round_rules.h"
+#include "match/round_rules.h"
 #include "shell/text_excerpt.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cpu/level.h"
-#include "shell/round_rules.h"
+#include "match/round_rules.h"
 
 using cpu::CpuLevel;
 

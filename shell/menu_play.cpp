@@ -19,7 +19,7 @@
 #include "shell/net_setup.h"
 #include "shell/pause_control.h"
 #include "shell/recordings_folder.h"
-#include "shell/round_rules.h"
+#include "match/round_rules.h"
 #include "shell/stop_signals.h"
 #include "shell/watch_loop.h"
 
@@ -91,15 +91,15 @@ bool pauseLetsPlay(PauseControl& pause, const FrameOutput& output) {
 
 }  // namespace
 
-std::string playMenuMatch(const GameOptions& options, Session& session, LibrarySound& sound,
+std::string playMenuMatch(const GameOptions& options, ShownMatch& session, LibrarySound& sound,
                           const FrameOutput& output, PadReader& pads) {
     resetMatch(session);
-    session.roundsToWin = options.match.rounds;
+    session.match.roundsToWin = options.match.rounds;
     KeyRecorder recorder;
     const std::string recording = startRecording(options, recorder);
     GameSources sources;
     sources.pads = &pads;
-    InputSource& input = chooseGameInput(options, sources);
+    InputSource& input = chooseGameInput(options, session.match.world, sources);
     waitForRelease(chooseKeyHeld);
 
     std::string message;
@@ -112,10 +112,10 @@ std::string playMenuMatch(const GameOptions& options, Session& session, LibraryS
             if (!pauseLetsPlay(pause, output)) return false;
             recorder.add(keys);
             runFrame(session, keys, output);
-            return !stopRequested() && !matchOver(session.rounds);
+            return !stopRequested() && !matchOver(session.match.rounds);
         });
-        if (session.roundsToWin > 0 && played > 0) {
-            message = resultLine(session.rounds);
+        if (session.match.roundsToWin > 0 && played > 0) {
+            message = resultLine(session.match.rounds);
             std::fprintf(stderr, "%s\n", message.c_str());
         }
     }
@@ -132,7 +132,7 @@ std::string playMenuMatch(const GameOptions& options, Session& session, LibraryS
     return message;
 }
 
-std::string watchLastMatch(const GameOptions& options, Session& session, const FrameOutput& output) {
+std::string watchLastMatch(const GameOptions& options, ShownMatch& session, const FrameOutput& output) {
     const std::string folder = recordingsFolderPath();
     const std::string path = folder.empty() ? folder : newestRecordingPath(folder);
     if (path.empty()) return "no match has been recorded yet";
@@ -145,16 +145,16 @@ std::string watchLastMatch(const GameOptions& options, Session& session, const F
     GameOptions watching = options;
     watching.watch = path;
     resetMatch(session);
-    session.roundsToWin = rounds;
+    session.match.roundsToWin = rounds;
     GameSources sources;
     sources.watched = &watched;
-    InputSource& input = chooseGameInput(watching, sources);
+    InputSource& input = chooseGameInput(watching, session.match.world, sources);
     waitForRelease(chooseKeyHeld);
     WatchControl viewer;
     runFrameLoop(input, watched.frames(), [&](std::int64_t frame, const FrameInput& keys) {
         if (!viewerLetsPlay(viewer, sources.keyboard, frame)) return false;
         runFrame(session, keys, output);
-        return !stopRequested() && !matchOver(session.rounds);
+        return !stopRequested() && !matchOver(session.match.rounds);
     });
     if (output.sound) releaseEngineVoices(*output.sound);
     waitForRelease(escapeHeld);

@@ -74,8 +74,8 @@ void save(const std::string& path, const MenuSettings& settings) {
 }
 
 // One picture of the menu: the stars as a match shows them, the lines over them.
-void drawMenu(BITMAP* composed, Starfield& stars, const Session& session, const MenuPicture& picture) {
-    stars.update(theWorld);
+void drawMenu(BITMAP* composed, World& sky, Starfield& stars, const ShownMatch& session, const MenuPicture& picture) {
+    stars.update(sky);
     clear_bitmap(backBuffer);
     drawStars(backBuffer, stars, session.starShades);
     stretchPicture(composed);
@@ -84,11 +84,14 @@ void drawMenu(BITMAP* composed, Starfield& stars, const Session& session, const 
 
 // The menu's frames until it is left: the keys pressed since the last, then its picture.
 // Returns the exit status.
-int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuState& state, Session& session,
+int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuState& state, ShownMatch& session,
              LibrarySound& sound, MenuScreen& shown, BITMAP* composed, PadReader& pads) {
-    Starfield stars;
+    // The menu's stars in a world of their own, which draws their random numbers and
+    // nothing else.
+    World sky;
+    Starfield stars(sky);
     // The field full of stars from the first picture on, as a match shows it after a while.
-    for (int i = 0; i < STAR_COUNT * 33; ++i) stars.update(theWorld);
+    for (int i = 0; i < STAR_COUNT * 33; ++i) stars.update(sky);
     std::string message;
     while (!stopRequested()) {
         while (keypressed()) {
@@ -112,7 +115,7 @@ int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuSt
                 break;
             }
         }
-        drawMenu(composed, stars, session, pictureOf(state, message));
+        drawMenu(composed, sky, stars, session, pictureOf(state, message));
         vsync();
         const FrameOutput out = shown.output(nullptr);
         acquire_bitmap(out.window);
@@ -148,7 +151,7 @@ int runMenu(const GameOptions& options) {
 
     int status = 0;
     {
-        Session session = startSession();
+        ShownMatch session = startShownMatch();
         LibrarySound sound;
         {
             MenuScreen shown;

@@ -6,7 +6,7 @@
 
 #include "present/picture_surface.h"
 #include "shell/keyboard_input.h"
-#include "shell/match_rollback.h"
+#include "match/match_rollback.h"
 #include "shell/net_setup.h"
 #include "shell/stop_signals.h"
 
@@ -16,9 +16,9 @@ namespace {
 // frames recorded.
 class WindowMatch : public MatchRollback {
 public:
-    WindowMatch(Session& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
+    WindowMatch(ShownMatch& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
                 KeyRecorder& recorder)
-        : MatchRollback(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
+        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
           recorder_(recorder) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
@@ -30,15 +30,16 @@ public:
 
     void runFrame(const FrameInput& input, const net::FrameRun& run) override {
         if (run.rerun)
-            runFrameUnseen(session(), input);
+            runFrameUnseen(match(), input);
         else
-            ::runFrame(session(), input, output_);
+            ::runFrame(session_, input, output_);
         noteRun(run.frame);
     }
 
     void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
 
 private:
+    ShownMatch& session_;
     InputSource& input_;
     int player_;
     bool eitherSet_;
@@ -67,7 +68,7 @@ int failed(const std::string& message, std::string* failure) {
 
 }  // namespace
 
-int playNetworkMatch(const GameOptions& options, Session& session, InputSource& input, const FrameOutput& output,
+int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
                      KeyRecorder& recorder, std::string* failure) {
     const MatchOptions& match = options.match;
     std::string error;

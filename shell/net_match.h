@@ -17,5 +17,5 @@
 /// it could not start or go on, said on standard error and in a message box, or, when
 /// failure is given (the menu, which shows it and goes on), put there in its place, as is
 /// the word of a match that ended otherwise (given up while waiting).
-int playNetworkMatch(const GameOptions& options, Session& session, InputSource& input, const FrameOutput& output,
+int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
                      KeyRecorder& recorder, std::string* failure = nullptr);

@@ -6,7 +6,7 @@
 #include "net/data_hash.h"
 #include "shell/command_line.h"
 #include "shell/data_path.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 
 bool networkMatch(const MatchOptions& options) { return options.host || options.joining(); }
 

@@ -9,11 +9,8 @@
 
 #include "data/game_data.h"
 #include "entities/picture_size.h"
-#include "entities/screen_width.h"
 #include "shell/data_path.h"
 #include "shell/globals.h"
-#include "shell/session.h"
-#include "world/random.h"
 
 namespace {
 
@@ -37,20 +34,15 @@ bool openScreen(const DisplayChoice& display, PixelRect& place) {
         int h = 0;
         if (get_desktop_resolution(&w, &h) == 0 && set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, w, h, 0, 0) == 0) {
             place = centredPicture(SCREEN_W, SCREEN_H);
-            declareScreenWidth(WINDOW_WIDTH);  // the match is the one the window shows
             return true;
         }
         std::fprintf(stderr, "vorlanth: the display cannot give the game the whole screen (%s); it plays in a window\n",
                      allegro_error[0] ? allegro_error : "no reason given");
     }
     place = scaledWindow(display.scale);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, place.w, place.h, 0, 0) == 0) {
-        // An enlarged window shows the same match as the 800 x 600 one.
-        if (needsEnlarging(place)) declareScreenWidth(WINDOW_WIDTH);
-        return true;
-    }
-    // The game's own 800 x 600 window, refused, ends the game without a word, as it
-    // always has; a window the player asked to be bigger says why it is missing.
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, place.w, place.h, 0, 0) == 0) return true;
+    // The game's own 800 x 600 window, refused, ends the game without a word; a window
+    // the player asked to be bigger says why it is missing.
     if (needsEnlarging(place)) {
         std::fprintf(stderr, "vorlanth: could not open a %d x %d window: %s\n", place.w, place.h, allegro_error);
     }
@@ -65,7 +57,6 @@ bool createBackBuffer() {
 }  // namespace
 
 int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place) {
-    seedGameRand(GAME_SEED);  // nothing draws before the match set-up: every run opens alike
     if (allegro_init() != 0) {
         // Without a display the library cannot start at all, and says nothing about it.
         std::fprintf(stderr, "vorlanth: could not open a display (is DISPLAY set?)\n");
@@ -117,7 +108,6 @@ bool reopenScreen(const DisplayChoice& display, PixelRect& place) {
     PALETTE palette;
     get_palette(palette);  // a mode set puts the library's own palette in place
     show_mouse(nullptr);   // it is drawn on the screen that goes
-    declareScreenWidth(0);
     if (!openScreen(display, place)) return false;
     set_palette(palette);
     if (is_windowed_mode()) {
@@ -130,13 +120,11 @@ bool reopenScreen(const DisplayChoice& display, PixelRect& place) {
 }
 
 int startUpHeadless(const char* dataPath, std::string& message) {
-    seedGameRand(GAME_SEED);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         message = std::string("Unable to start the library\n") + allegro_error + "\n";
         return 1;
     }
     set_color_depth(32);
-    declareScreenWidth(WINDOW_WIDTH);
     if (loadFoundGameData(dataPath, message) != 0) return 2;
     if (!createBackBuffer()) {
         message = "Unable to create the back buffer\n";

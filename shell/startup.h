@@ -26,8 +26,7 @@ int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place
 /// as startUp does. False when no window could be had; the old screen is then gone.
 bool reopenScreen(const DisplayChoice& display, PixelRect& place);
 
-/// The same without a display, sound device or keyboard, at 32 bits per pixel, with
-/// the screen width the starfield reads set to the game window's; the data file at
-/// dataPath, or found as the game finds it when dataPath is nullptr. Returns 0, or
-/// non-zero with message set to what the game would have told the player.
+/// The same without a display, sound device or keyboard, at 32 bits per pixel; the data
+/// file at dataPath, or found as the game finds it when dataPath is nullptr. Returns 0,
+/// or non-zero with message set to what the game would have told the player.
 int startUpHeadless(const char* dataPath, std::string& message);

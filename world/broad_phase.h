@@ -7,7 +7,7 @@
 //
 // How: the ships and rocks are copied as floats into flat arrays sorted by the cell of
 // a uniform grid that holds their centres, and each body is tested against the bodies
-// of the cells near it that come after it, eight or four at a time (near_filter.h).
+// of the cells near it that come after it, eight or four at a time (near_set.h).
 // The few pairs that test lets through get their contact time from the objects, and
 // those in [0, 1] are sorted into list order. A contact changes the two bodies it
 // resolves and may append new ones: those are copied again and tested at once against
@@ -29,7 +29,7 @@
 
 #include "world/all_pairs_walk.h"
 #include "world/broad_phase_grid.h"
-#include "world/near_filter.h"
+#include "world/near_set.h"
 #include "world/object.h"
 
 class BroadPhase {

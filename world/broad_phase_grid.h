@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/near_filter.h"
+#include "world/near_set.h"
 
 /// Added to the largest distance at which two bodies may pass the float test, world
 /// units: more than its rounding and the cells' own.

@@ -4,30 +4,27 @@
 
 #include "physics/contact.h"
 #include "physics/truncated_int.h"
-#include "world/fields.h"
-#include "world/random.h"
+#include "world/field_visitor.h"
 #include "world/world_size.h"
 
-int nextControllerX = FIRST_CONTROLLER_X;
-
-CObject::CObject(const CObject* parent, int kind) {
+CObject::CObject(CreationState& world, const CObject* parent, int kind) {
     links.clear();
     // Every construction draws both, whatever its variant, so the order of creation
     // alone fixes the whole random sequence of a match.
-    const int r1 = gameRand();
-    const int r2 = gameRand();
+    const int r1 = world.gameRand();
+    const int r2 = world.gameRand();
     const double alpha1 = ((r1 * (1.0 / 32768.0)) * 2) * PI;
     const double alpha2 = ((r2 * (1.0 / 32768.0)) * 2) * PI;
     fx = fy = 0;
     owner = parent ? parent->owner : 0;
 
     if (kind == KIND_CONTROLLER) {
-        initBody(KIND_CONTROLLER, 99, nextControllerX, 12, 0, 3, 0, 1.1, 1.1, 100);
-        nextControllerX += 12;
+        initBody(KIND_CONTROLLER, 99, world.nextControllerX, 12, 0, 3, 0, 1.1, 1.1, 100);
+        world.nextControllerX += 12;
     } else if (kind == KIND_ROCK && !parent) {
-        const int r3 = gameRand();
+        const int r3 = world.gameRand();
         const int ry = r3 / (32767 / WORLD_HEIGHT + 1);
-        const int r4 = gameRand();
+        const int r4 = world.gameRand();
         const int rx = r4 / (32767 / WORLD_WIDTH + 1);
         initBody(KIND_ROCK, 10, rx, ry, 0.1, 5, 0, alpha1, alpha2, 200);
     } else if (parent) {

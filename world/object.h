@@ -7,6 +7,7 @@
 
 #include "physics/angle.h"
 #include "physics/body.h"
+#include "world/creation_state.h"
 
 class CObject;
 class FieldVisitor;
@@ -40,16 +41,13 @@ enum ContactFlag : int {
     CONTACT_ALL = 15,    ///< every bit, the two nobody reads included: what ships and rocks answer
 };
 
-/// x of the first controller built in a match.
-constexpr int FIRST_CONTROLLER_X = 4;
-/// x of the next controller built; moves 12 units per controller.
-extern int nextControllerX;
-
 class CObject : public Body {
 public:
-    /// Base construction: draws two random numbers, then takes one of four variants
-    /// chosen by kind and parent (controller, random rock, copy of parent, default).
-    CObject(const CObject* parent, int kind);
+    /// Base construction: draws two numbers from the generator of world (the world the
+    /// object is made for), then takes one of four variants chosen by kind and parent
+    /// (controller, random rock, copy of parent, default). A controller takes world's
+    /// next place in the controllers' row.
+    CObject(CreationState& world, const CObject* parent, int kind);
     virtual ~CObject() = default;
 
     CObject& operator=(const CObject&) = delete;

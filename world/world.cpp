@@ -6,8 +6,6 @@
 #include "world/all_pairs_walk.h"
 #include "world/contact_rules.h"
 
-World theWorld;
-
 namespace {
 // How many objects ahead the update pass asks for.
 constexpr std::size_t UPDATE_AHEAD = 3;

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "world/broad_phase.h"
+#include "world/creation_state.h"
 #include "world/frame_input.h"
 #include "world/object.h"
 #include "world/world_size.h"
 #include "world/wrap_coordinate.h"
 
-class World {
+/// The world holds its objects' creation state: objects are built with it, drawing
+/// from its generator.
+class World : public CreationState {
 public:
     static constexpr int width = WORLD_WIDTH;    ///< world units; never changes
     static constexpr int height = WORLD_HEIGHT;  ///< world units; never changes
@@ -57,6 +60,3 @@ private:
     FrameInput input_;
     BroadPhase broadPhase_;
 };
-
-/// The game's one world.
-extern World theWorld;

@@ -364,7 +364,7 @@ Case makeCase(const std::vector<Seed>& seeds, const std::vector<std::pair<std::s
         std::fflush(stdout);
         std::exit(1);
     }
-    Session session = startSession();
+    ShownMatch session = startShownMatch();
     SoundCallLog sound;
     FrameOutput output;
     output.sound = &sound;

@@ -6,9 +6,11 @@
     replay_test.py opening  TOOL DATA                   the opening holds the set-up's numbers
     replay_test.py cli      TOOL DATA                   command line, script and exit statuses
     replay_test.py record   TOOL DATA                   a recording replays to its own trace
+    replay_test.py rounds   TOOL DATA                   a match of rounds: its rules, header and option
     replay_test.py snapshot TOOL DATA PNG_BUILT         saved pictures, at scale 1 and 2
 """
 
+import json
 import math
 import os
 import struct
@@ -360,6 +362,60 @@ def test_snapshot(tool, data, png_built):
         test_scaled_snapshot(tool, data, work, script)
 
 
+def test_rounds(tool, data):
+    """A match of rounds: decided in the frame a ship is lost, the next round 210 frames
+    later from the opening position, the last one ending the run 210 frames after it is
+    won; the rounds come from the script's header or --rounds, and must not differ."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "ship_destroyed.keys")) as f:
+        lost = f.read()  # player 1 is lost in frame 534
+    plain = trace_of(tool, data, lost)
+    check(all("round" not in f and "score" not in f for f in plain), "a plain match's trace has rounds in it")
+
+    one = "# rounds: 1\n" + lost + "400\n"
+    run = replay(tool, ["--data", data, "-"], one)
+    check(run.returncode == 0, f"a match of one round exited {run.returncode}: {run.stderr}")
+    frames = [json.loads(line) for line in run.stdout.splitlines()]
+    check(len(frames) == 534 + 210, f"the match of one round ended after frame {len(frames)}, not 744")
+    check(run.stderr.strip().endswith("result: player 2 wins 0 : 1"), f"its result: {run.stderr!r}")
+    check([f["score"] for f in frames[532:534]] == [[0, 0], [0, 1]], "the round was not decided in frame 534")
+    check(all(f["round"] == 1 for f in frames), "a match of one round went past round 1")
+    check(plain == [{k: v for k, v in f.items() if k not in ("round", "score")} for f in frames[:len(plain)]],
+          "rounds changed the frames of the match")
+    given = replay(tool, ["--data", data, "--rounds", "1", "-"], lost + "400\n")
+    check(given.returncode == 0 and given.stdout == run.stdout, "--rounds 1 plays otherwise than the header")
+
+    differ = replay(tool, ["--data", data, "--rounds", "3", "-"], one)
+    check(differ.returncode == 2 and differ.stdout == "" and
+          "vorlanth-replay: --rounds: 3 differs from the script's rounds, 1 (see vorlanth-replay --help)" in differ.stderr,
+          f"--rounds other than the script's: {differ.returncode} {differ.stderr!r}")
+    stopped = replay(tool, ["--data", data, "--rounds", "2", "-"], "10\n1 ESC\n")
+    check(stopped.returncode == 0 and stopped.stderr.strip() == "result: stopped at 0 : 0",
+          f"Escape in round 1: {stopped.returncode} {stopped.stderr!r}")
+
+    with open(os.path.join(here, "rounds_restart.keys")) as f:
+        two = trace_of(tool, data, f.read())
+    check(two[742]["round"] == 1 and two[743]["round"] == 2, "round 2 did not start in frame 744")
+    check(two[743]["rand"] > plain[0]["rand"], "the game's random numbers did not run on")
+    # Round 2 plays the match's first 60 frames of keys from the opening position: its
+    # ships and camera are the match's own frame by frame, while the rock is new.
+    ships = lambda f: [o for o in f["objects"] if o["kind"] == 1]
+    check([(o["x"], o["y"], o["heading"], o["hp"]) for o in ships(two[743])] ==
+          [(213, 240, 0, 100), (426, 245, 3.1415926535897931, 100)], "round 2 does not open at the opening")
+    for f in range(60):
+        check(ships(two[744 + f]) == ships(plain[f]) and two[744 + f]["camera"] == plain[f]["camera"],
+              f"frame {f + 1} of round 2 is not the match's frame {f + 1}")
+    rock = lambda f: [(o["x"], o["y"], o["radius"]) for o in f["objects"] if o["kind"] == 3]
+    check(rock(two[744]) != rock(plain[0]), "round 2's rock is the match's first")
+    with tempfile.TemporaryDirectory() as work:
+        recording = os.path.join(work, "r.keys")
+        rec = replay(tool, ["--data", data, "--record", recording, "-"], one)
+        with open(recording) as f:
+            check(rec.returncode == 0 and "\n# rounds: 1\n" in f.read(), "a recording does not carry its rounds")
+        again = replay(tool, ["--data", data, recording])
+        check(again.stdout == run.stdout, "a recording of rounds replays otherwise")
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__.strip(), file=sys.stderr)
@@ -379,6 +435,8 @@ def main(argv):
         test_cli(tool, data)
     elif what == "record":
         test_record(tool, data)
+    elif what == "rounds":
+        test_rounds(tool, data)
     elif what == "snapshot":
         test_snapshot(tool, data, argv[4] in ("1", "ON", "TRUE", "YES"))
     else:

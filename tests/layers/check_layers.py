@@ -17,7 +17,8 @@ import re
 import sys
 
 # What each folder may include of the game's folders, itself included. cpu/ and net/
-# stand beside present/, on entities/.
+# stand beside present/, cpu/ on entities/ and net/ on world/; match/ stands on
+# present/ and net/.
 BELOW = {
     "physics": {"physics"},
     "world": {"physics", "world"},
@@ -27,6 +28,7 @@ BELOW = {
     "cpu": {"physics", "world", "entities", "cpu"},
     "net": {"physics", "world", "net"},
 }
+BELOW["match"] = BELOW["present"] | BELOW["net"] | {"match"}
 BELOW["shell"] = set().union(*BELOW.values()) | {"shell"}
 
 WITHOUT_LIBRARY = {"physics", "world"}

@@ -18,7 +18,8 @@ set(cases
   "entities|physics,world,entities|entities/ship.h|present/camera.h"
   "data|data|data/entry_layout.h|shell/frame.h"
   "present|physics,world,entities,data,present|present/renderer.h|shell/frame.h"
-  "net|physics,world,net|net/session.h|entities/ship.h")
+  "net|physics,world,net|net/session.h|entities/ship.h"
+  "match|physics,world,entities,data,present,net,match|match/match.h|shell/frame.h")
 
 set(failures 0)
 foreach(case IN LISTS cases)

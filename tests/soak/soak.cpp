@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return 1;
     }
-    Session session = startSession();
+    ShownMatch session = startShownMatch();
     SoundCallLog sound;
     sound.nextVoice = 0;  // a machine with sound: engine voices are allocated and reused
     const FrameOutput output{nullptr, false, &sound, nullptr};
@@ -86,11 +86,11 @@ int main(int argc, char** argv) {
         runFrame(session, keys, output);
         sound.calls.clear();
 
-        maxObjects = std::max(maxObjects, theWorld.objects.size());
-        for (std::size_t i = 0; i < theWorld.objects.size(); ++i) {
-            if (!allFinite(*theWorld.objects[i])) {
+        maxObjects = std::max(maxObjects, session.match.world.objects.size());
+        for (std::size_t i = 0; i < session.match.world.objects.size(); ++i) {
+            if (!allFinite(*session.match.world.objects[i])) {
                 std::fprintf(stderr, "frame %ld: object %zu (kind %d) holds a number that is not finite\n", frame, i,
-                             theWorld.objects[i]->kind);
+                             session.match.world.objects[i]->kind);
                 return 1;
             }
         }

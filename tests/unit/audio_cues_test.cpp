@@ -26,9 +26,9 @@ SoundCall call(SoundCall::Op op, int voice, int number = 0) { return SoundCall::
 
 class AudioCueTest : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
         useHeadlessLibrary();
-        theWorld.objects.clear();
         engineVoice1 = engineVoice2 = -1;
         saved = {thrustSample, shotSample, impactSample, shipSprite1, shipSprite2};
         shipSprite1 = shipSprite2 = nullptr;  // only the sound path runs when ships are drawn
@@ -37,7 +37,6 @@ protected:
         impactSample = create_sample(8, 0, 22050, 10);
     }
     void TearDown() override {
-        theWorld.objects.clear();
         engineVoice1 = engineVoice2 = -1;
         for (SAMPLE* sample : {thrustSample, shotSample, impactSample}) {
             if (sample) destroy_sample(sample);
@@ -74,7 +73,7 @@ TEST_F(AudioCueTest, ThrustingWithoutAVoiceStartsOneOctaveApartPerPlayer) {
         engineVoice1 = engineVoice2 = -1;
         sound.calls.clear();
         sound.nextVoice = 6;
-        Ship ship(c.owner, 100, 100, 0);
+        Ship ship(world, c.owner, 100, 100, 0);
         ship.thrusting = true;
         updateEngineVoice(sound, ship, 39);
         EXPECT_EQ(sound.calls, newVoice(6, c.frequency, 39)) << "owner " << c.owner;
@@ -87,7 +86,7 @@ TEST_F(AudioCueTest, VoiceStillPlayingOnlyGetsItsPanAndVolumeRenewed) {
     engineVoice1 = 4;
     sound.position = 1234;
     sound.playingSample = thrustSample;
-    Ship ship(1, 100, 100, 0);
+    Ship ship(world, 1, 100, 100, 0);
     ship.thrusting = true;
     updateEngineVoice(sound, ship, 200);
     EXPECT_EQ(sound.calls, (Calls{call(SoundCall::GET_POSITION, 4), call(SoundCall::CHECK, 4),
@@ -96,7 +95,7 @@ TEST_F(AudioCueTest, VoiceStillPlayingOnlyGetsItsPanAndVolumeRenewed) {
 }
 
 TEST_F(AudioCueTest, EndedVoiceIsFreedAndTheSampleStartedOnANewOne) {
-    Ship ship(2, 100, 100, 0);
+    Ship ship(world, 2, 100, 100, 0);
     ship.thrusting = true;
 
     // The sample has played out.
@@ -122,7 +121,7 @@ TEST_F(AudioCueTest, EndedVoiceIsFreedAndTheSampleStartedOnANewOne) {
 }
 
 TEST_F(AudioCueTest, ShipNotThrustingSilencesItsVoiceWithoutStoppingIt) {
-    Ship ship(1, 100, 100, 0);
+    Ship ship(world, 1, 100, 100, 0);
     updateEngineVoice(sound, ship, 127);
     EXPECT_TRUE(sound.calls.empty());  // never had a voice
 
@@ -140,7 +139,7 @@ TEST_F(AudioCueTest, ShipNotThrustingSilencesItsVoiceWithoutStoppingIt) {
 // Voice 0 of player 1's engine, thrusting for three frames and then not: renewed while
 // the ship thrusts, silenced in the first frame it does not.
 TEST_F(AudioCueTest, EngineOnVoiceZeroFallsSilentWhenItsShipStopsThrusting) {
-    Ship ship(1, 100, 100, 0);
+    Ship ship(world, 1, 100, 100, 0);
     ship.thrusting = true;
     sound.nextVoice = 0;
     sound.position = 5;
@@ -156,7 +155,7 @@ TEST_F(AudioCueTest, EngineOnVoiceZeroFallsSilentWhenItsShipStopsThrusting) {
 }
 
 TEST_F(AudioCueTest, NoVoiceToBeHadLeavesTheEngineSilentAndTriesAgainNextFrame) {
-    Ship ship(1, 100, 100, 0);
+    Ship ship(world, 1, 100, 100, 0);
     ship.thrusting = true;
     sound.nextVoice = -1;
     updateEngineVoice(sound, ship, 127);
@@ -183,7 +182,7 @@ TEST_F(AudioCueTest, CueSamplesArePlayedOnceAtVolume64AtTheirOwnPitch) {
     const Case cases[] = {{CUE_SHOT, &shotSample}, {CUE_IMPACT, &impactSample}, {0, nullptr}, {3, nullptr}};
     for (const Case& c : cases) {
         sound.calls.clear();
-        const Sound event(c.cue, 320, 240);
+        const Sound event(world, c.cue, 320, 240);
         playCue(sound, event, 127);
         if (c.sample) {
             EXPECT_EQ(sound.calls, (Calls{SoundCall::played(*c.sample, 64, 127, 1000, 0)}))
@@ -196,7 +195,7 @@ TEST_F(AudioCueTest, CueSamplesArePlayedOnceAtVolume64AtTheirOwnPitch) {
     destroy_sample(shotSample);
     shotSample = nullptr;
     sound.calls.clear();
-    playCue(sound, Sound(CUE_SHOT, 320, 240), 127);
+    playCue(sound, Sound(world, CUE_SHOT, 320, 240), 127);
     EXPECT_TRUE(sound.calls.empty());
 }
 
@@ -211,24 +210,24 @@ protected:
         AudioCueTest::TearDown();
     }
     void drawAll(const Camera& camera) {
-        const Canvas canvas{picture, &sound};
-        for (const ObjectRef& o : theWorld.objects) drawObject(camera, theWorld, canvas, o);
+        const RenderTarget target{picture, &sound};
+        for (const ObjectRef& o : world.objects) drawObject(camera, world, target, *o);
     }
     BITMAP* picture = nullptr;
 };
 
 TEST_F(DrawnSoundTest, ShotAtThePictureCentreIsPlayedPannedToTheMiddle) {
-    theWorld.addObject(new Sound(CUE_SHOT, 320, 240));
+    world.addObject(new Sound(world, CUE_SHOT, 320, 240));
     drawAll(viewOn(320, 240, 640, 480));
     EXPECT_EQ(sound.calls, (Calls{SoundCall::played(shotSample, 64, 127, 1000, 0)}));
 }
 
 TEST_F(DrawnSoundTest, NothingOutOfViewMakesASound) {
-    theWorld.addObject(new Ship(1, 500, 400, 0));
-    static_cast<Ship&>(*theWorld.lastObject()).thrusting = true;
-    theWorld.addObject(new Ship(2, 600, 300, 0));
+    world.addObject(new Ship(world, 1, 500, 400, 0));
+    static_cast<Ship&>(*world.lastObject()).thrusting = true;
+    world.addObject(new Ship(world, 2, 600, 300, 0));
     engineVoice2 = 3;  // not thrusting: would be silenced if drawn
-    theWorld.addObject(new Sound(CUE_IMPACT, 400, 400));
+    world.addObject(new Sound(world, CUE_IMPACT, 400, 400));
     sound.nextVoice = 1;
     drawAll(viewOn(160, 120, 320, 240));
     EXPECT_TRUE(sound.calls.empty());

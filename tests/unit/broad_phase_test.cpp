@@ -34,13 +34,13 @@ std::vector<std::pair<const CObject*, const CObject*>> tested, resolved;
 
 // The game's pair test, watched: a pair is resolved when one side takes the contact and
 // the contact time lies within the frame, as the pair test itself decides.
-void watchedResolve(CObject& first, CObject& second) {
+void watchedResolve(World& world, CObject& first, CObject& second) {
     tested.push_back({&first, &second});
     if (second.collisionFlags(first) != 0 || first.collisionFlags(second) != 0) {
         const double t = timeToContact(first, second);
         if (t >= 0 && t <= 1) resolved.push_back({&first, &second});
     }
-    resolveContact(theWorld, first, second);
+    resolveContact(world, first, second);
 }
 
 std::uint64_t bits(double v) {
@@ -50,8 +50,9 @@ std::uint64_t bits(double v) {
 }
 
 /// Every field of every object, as bits, with a tag for its class.
-std::vector<std::uint64_t> fingerprint(const std::vector<ObjectRef>& objects) {
-    std::vector<std::uint64_t> out{objects.size(), gameRandDraws()};
+std::vector<std::uint64_t> fingerprint(const World& world) {
+    const std::vector<ObjectRef>& objects = world.objects;
+    std::vector<std::uint64_t> out{objects.size(), world.random.draws()};
     for (const ObjectRef& o : objects) {
         const CObject& b = *o;
         for (double v : {b.x, b.y, b.vx, b.vy, b.fx, b.fy, b.mass, b.heading, b.radius, b.spin}) {
@@ -88,13 +89,13 @@ std::vector<Pair> asIndices(const std::vector<std::pair<const CObject*, const CO
 /// fields of like rocks, where the grid's reach is as tight as it gets.
 class WorldMaker {
 public:
-    explicit WorldMaker(std::uint64_t seed) : rng_(seed) {}
+    WorldMaker(World& into, std::uint64_t seed) : world(into), rng_(seed) {}
 
-    /// Fills the game's world; the game's generator is seeded first, as the objects'
-    /// construction draws from it.
+    /// Fills the world; its generator is seeded first, as the objects' construction
+    /// draws from it.
     void build() {
-        theWorld.objects.clear();
-        seedGameRand(static_cast<std::uint32_t>(rng_()));
+        world.objects.clear();
+        world.random.seed(static_cast<std::uint32_t>(rng_()));
         const int sizeClass = pick(20);
         const int count = sizeClass < 14 ? 2 + pick(39) : sizeClass < 19 ? 40 + pick(81) : 120 + pick(181);
         // How tight the crowd is, in world units: from a heap to the whole field (a big
@@ -115,10 +116,12 @@ public:
         like_ = chance(0.1);
         const int bodies = like_ ? 150 + pick(151) : count;
         if (like_) spread_ = 200 + pick(2) * 120;
-        for (int i = 0; i < bodies; ++i) theWorld.addObject(like_ ? makeLikeRock() : makeBody());
+        for (int i = 0; i < bodies; ++i) world.addObject(like_ ? makeLikeRock() : makeBody());
     }
 
 private:
+    World& world;
+
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(double p) { return uniform(0, 1) < p; }
@@ -157,7 +160,7 @@ private:
         const bool huge = huge_ > 0;
         const int kind = huge ? 0 : pick(20);
         if (kind < 7) {
-            Rock* rock = splitRock(nullptr);
+            Rock* rock = splitRock(world, nullptr);
             // Above 16 a rock may shed a fragment in a contact; low integrity makes it likely.
             rock->mass = chance(0.3) ? uniform(1, 16) : uniform(16.5, 3000);
             rock->radius = 7 * std::sqrt(rock->mass / 100);
@@ -165,20 +168,20 @@ private:
             rock->hp = pick(rock->hpMax + 6) - 5;
             body = rock;
         } else if (kind < 12) {
-            Rock* shot = splitRock(nullptr);
+            Rock* shot = splitRock(world, nullptr);
             shot->mass = 50;
             shot->radius = 7 * std::sqrt(0.5);
             shot->hp = 50;
             shot->hpMax = 62;
             body = shot;
         } else if (kind < 16) {
-            body = new Ship(1 + pick(2), 0, 0, uniform(0, TWO_PI));
+            body = new Ship(world, 1 + pick(2), 0, 0, uniform(0, TWO_PI));
         } else if (kind < 18) {
-            body = new Sound(CUE_IMPACT, 0, 0);
+            body = new Sound(world, CUE_IMPACT, 0, 0);
         } else {
-            Rock dying(nullptr);
+            Rock dying(world, nullptr);
             dying.radius = uniform(1, 28);
-            body = new Explosion(dying);
+            body = new Explosion(world, dying);
         }
         body->x = coordinate(centreX_);
         body->y = coordinate(centreY_);
@@ -186,7 +189,7 @@ private:
         body->vy = speed();
         body->radius = radius(body->radius);
         body->spin = uniform(-0.1, 0.1);
-        const CObject* last = theWorld.objects.empty() ? nullptr : theWorld.objects.back().get();
+        const CObject* last = world.objects.empty() ? nullptr : world.objects.back().get();
         if (huge) {
             --huge_;
             body->radius = uniform(500, 2500);
@@ -206,7 +209,7 @@ private:
     }
 
     CObject* makeLikeRock() {
-        Rock* rock = splitRock(nullptr);
+        Rock* rock = splitRock(world, nullptr);
         rock->mass = 1600;
         rock->radius = 28;
         rock->hpMax = 1600;
@@ -234,19 +237,20 @@ struct PassResult {
 /// One world from seed, through walk, from the same random state every time.
 template <class Walk>
 PassResult runPass(std::uint64_t seed, Walk walk) {
-    WorldMaker(seed).build();
+    World world;
+    WorldMaker(world, seed).build();
     PassResult result;
-    result.before = theWorld.objects.size();
+    result.before = world.objects.size();
     tested.clear();
     resolved.clear();
-    seedGameRand(static_cast<std::uint32_t>(seed * 2654435761u));
-    walk(theWorld.objects);
-    std::unordered_map<const CObject*, std::size_t> index(2 * theWorld.objects.size());
-    for (std::size_t i = 0; i < theWorld.objects.size(); ++i) index[theWorld.objects[i].get()] = i;
+    world.random.seed(static_cast<std::uint32_t>(seed * 2654435761u));
+    walk(world);
+    std::unordered_map<const CObject*, std::size_t> index(2 * world.objects.size());
+    for (std::size_t i = 0; i < world.objects.size(); ++i) index[world.objects[i].get()] = i;
     result.tested = asIndices(tested, index);
     result.resolved = asIndices(resolved, index);
-    result.state = fingerprint(theWorld.objects);
-    theWorld.objects.clear();
+    result.state = fingerprint(world);
+    world.objects.clear();
     return result;
 }
 
@@ -272,12 +276,15 @@ TEST(BroadPhase, SameContactsAndStatesAsTheWalkOverEveryPair) {
     for (int w = 0; w < WORLDS; ++w) {
         const std::uint64_t seed = 1000003u * static_cast<std::uint64_t>(w) + 17;
         const PassResult reference =
-            runPass(seed, [](std::vector<ObjectRef>& objects) { walkAllPairs(objects, watchedResolve); });
+            runPass(seed, [](World& world) {
+                walkAllPairs(world.objects, [&world](CObject& a, CObject& b) { watchedResolve(world, a, b); });
+            });
         for (BroadPhase& broad : everyWorld) {
             SCOPED_TRACE(testing::Message() << "world " << w << ", direct walk below "
                                             << (&broad == everyWorld ? 0 : BroadPhase::DIRECT_BELOW));
-            const PassResult result = runPass(seed, [&broad](std::vector<ObjectRef>& objects) {
-                broad.walk(objects, World::takesContacts, watchedResolve);
+            const PassResult result = runPass(seed, [&broad](World& world) {
+                broad.walk(world.objects, World::takesContacts,
+                           [&world](CObject& a, CObject& b) { watchedResolve(world, a, b); });
             });
             ASSERT_EQ(result.resolved, reference.resolved);
             ASSERT_EQ(result.state, reference.state);

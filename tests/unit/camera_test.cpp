@@ -26,8 +26,9 @@ TEST(CameraTest, ApproachClosesATenthButAtLeastOneUnitAndLandsWithinOne) {
 }
 
 TEST(CameraTest, FirstFramingFromTheOpeningPositions) {
-    const auto ship1 = std::make_shared<Ship>(1, 213, 240, 0);
-    const auto ship2 = std::make_shared<Ship>(2, 426, 245, PI);
+    World world;
+    const auto ship1 = std::make_shared<Ship>(world, 1, 213, 240, 0);
+    const auto ship2 = std::make_shared<Ship>(world, 2, 426, 245, PI);
     const Camera camera(480, ship1, ship2);
     EXPECT_EQ(camera.outScale, 480);
     EXPECT_EQ(camera.cx, 319.5);  // within one unit of the midpoint: lands
@@ -37,8 +38,9 @@ TEST(CameraTest, FirstFramingFromTheOpeningPositions) {
 }
 
 TEST(CameraTest, ViewWidensToTheWholeWorldAtTheFiftiethCallAndStaysInside) {
-    const auto ship1 = std::make_shared<Ship>(1, 213, 240, 0);
-    const auto ship2 = std::make_shared<Ship>(2, 426, 245, PI);
+    World world;
+    const auto ship1 = std::make_shared<Ship>(world, 1, 213, 240, 0);
+    const auto ship2 = std::make_shared<Ship>(world, 2, 426, 245, PI);
     Camera camera(480, ship1, ship2);
     int calls = 1;  // the constructor's
     while (!(camera.viewW == World::width && camera.viewH == World::height) && calls < 200) {
@@ -78,9 +80,10 @@ TEST(CameraTest, WorldToScreenUsesOneScaleAndTurnsYOver) {
 }
 
 TEST(CameraTest, LoneShipNearACornerIsFollowedWithAHalfSizeViewHeldInsideTheWorld) {
+    World world;
     for (int survivor = 1; survivor <= 2; ++survivor) {
-        const auto lone = std::make_shared<Ship>(survivor, 5, 5, 0);
-        auto gone = std::make_shared<Ship>(3 - survivor, 400, 400, 0);
+        const auto lone = std::make_shared<Ship>(world, survivor, 5, 5, 0);
+        auto gone = std::make_shared<Ship>(world, 3 - survivor, 400, 400, 0);
         Camera camera = survivor == 1 ? Camera(480, lone, gone) : Camera(480, gone, lone);
         gone.reset();
         setView(camera, 320, 240, 640, 480);
@@ -101,8 +104,9 @@ TEST(CameraTest, LoneShipNearACornerIsFollowedWithAHalfSizeViewHeldInsideTheWorl
 }
 
 TEST(CameraTest, WithNoShipLeftTheViewIsFrozen) {
-    auto ship1 = std::make_shared<Ship>(1, 100, 100, 0);
-    auto ship2 = std::make_shared<Ship>(2, 500, 300, 0);
+    World world;
+    auto ship1 = std::make_shared<Ship>(world, 1, 100, 100, 0);
+    auto ship2 = std::make_shared<Ship>(world, 2, 500, 300, 0);
     Camera camera(480, ship1, ship2);
     for (int i = 0; i < 5; ++i) camera.followShips();
     ship1.reset();
@@ -116,8 +120,9 @@ TEST(CameraTest, WithNoShipLeftTheViewIsFrozen) {
 }
 
 TEST(CameraTest, MidpointIsNotTakenAcrossTheWrappingEdge) {
-    const auto ship1 = std::make_shared<Ship>(1, 10, 240, 0);
-    const auto ship2 = std::make_shared<Ship>(2, 630, 240, 0);
+    World world;
+    const auto ship1 = std::make_shared<Ship>(world, 1, 10, 240, 0);
+    const auto ship2 = std::make_shared<Ship>(world, 2, 630, 240, 0);
     Camera camera(480, ship1, ship2);
     setView(camera, 100, 240, 10, 7);
     camera.followShips();

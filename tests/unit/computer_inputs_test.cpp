@@ -43,8 +43,8 @@ TEST(ComputerInputs, WithoutTheComputerPeoplesSourceIsTheSource) {
 
 TEST(ComputerInputs, TheComputerPlaysItsPlayersAndPeopleTheRest) {
     World world;
-    world.addObject(new Ship(1, 213, 240, 0));
-    world.addObject(new Ship(2, 426, 240, PI));
+    world.addObject(new Ship(world, 1, 213, 240, 0));
+    world.addObject(new Ship(world, 2, 426, 240, PI));
     struct Case {
         std::vector<std::string> words;
         bool computer[2];

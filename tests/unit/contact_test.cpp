@@ -27,8 +27,8 @@ std::vector<const CObject*> impactOrder;
 // takes the base damage.
 class Disc : public CObject {
 public:
-    Disc(double x_, double y_, double vx_, double vy_, double radius_, double mass_, int flags_ = 15)
-        : CObject(nullptr, KIND_SHIP), flags(flags_) {
+    Disc(World& world, double x_, double y_, double vx_, double vy_, double radius_, double mass_, int flags_ = 15)
+        : CObject(world, nullptr, KIND_SHIP), flags(flags_) {
         x = x_;
         y = y_;
         vx = vx_;
@@ -50,8 +50,8 @@ public:
 };
 
 // A rock too light to shed, so a contact with it draws no random number.
-Rock* smallRock(double x, double y, double vx, double vy) {
-    Rock* rock = splitRock(nullptr);
+Rock* smallRock(World& world, double x, double y, double vx, double vy) {
+    Rock* rock = splitRock(world, nullptr);
     rock->x = x;
     rock->y = y;
     rock->vx = vx;
@@ -64,12 +64,11 @@ Rock* smallRock(double x, double y, double vx, double vy) {
 
 class Contacts : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
-        theWorld.objects.clear();
         impactOrder.clear();
-        seedGameRand(7942);
+        world.random.seed(7942);
     }
-    void TearDown() override { theWorld.objects.clear(); }
 };
 
 }  // namespace
@@ -93,24 +92,24 @@ TEST_F(Contacts, TimeToContactCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Disc first(0, 0, 0, 0, 5, 100);
-        Disc second(c.x2, c.y2, c.vx2, c.vy2, 5, 100);
+        Disc first(world, 0, 0, 0, 0, 5, 100);
+        Disc second(world, c.x2, c.y2, c.vx2, c.vy2, 5, 100);
         EXPECT_NEAR(timeToContact(first, second), c.t, 1e-12);
         EXPECT_NEAR(timeToContact(second, first), c.t, 1e-12) << "symmetric";
     }
 }
 
 TEST_F(Contacts, OverlappingBodiesAreLeftAlone) {
-    Disc first(0, 0, 1, 0, 5, 100);
-    Disc second(9, 0, -1, 0, 5, 100);
-    resolveContact(theWorld, first, second);
+    Disc first(world, 0, 0, 1, 0, 5, 100);
+    Disc second(world, 9, 0, -1, 0, 5, 100);
+    resolveContact(world, first, second);
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(second.x, 9);
     EXPECT_EQ(first.vx, 1);
     EXPECT_EQ(second.vx, -1);
     EXPECT_TRUE(first.impacts.empty());
     EXPECT_TRUE(second.impacts.empty());
-    EXPECT_TRUE(theWorld.objects.empty());
+    EXPECT_TRUE(world.objects.empty());
 }
 
 TEST_F(Contacts, OnlyTouchesWithinTheFrameAreResolved) {
@@ -127,18 +126,18 @@ TEST_F(Contacts, OnlyTouchesWithinTheFrameAreResolved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Disc first(0, 0, 0, 0, 5, 100);
-        Disc second(c.x2, 0, c.vx2, 0, 5, 100);
-        resolveContact(theWorld, first, second);
+        Disc first(world, 0, 0, 0, 0, 5, 100);
+        Disc second(world, c.x2, 0, c.vx2, 0, 5, 100);
+        resolveContact(world, first, second);
         EXPECT_EQ(!second.impacts.empty(), c.resolved);
         EXPECT_EQ(second.vx != c.vx2, c.resolved);
     }
 }
 
 TEST_F(Contacts, EqualMassesHeadOnExchangeVelocitiesAtTheMomentOfTouch) {
-    Disc first(0, 0, 1, 0, 5, 100);
-    Disc second(10.5, 0, -1, 0, 5, 100);  // touch after 0.25 frames
-    resolveContact(theWorld, first, second);
+    Disc first(world, 0, 0, 1, 0, 5, 100);
+    Disc second(world, 10.5, 0, -1, 0, 5, 100);  // touch after 0.25 frames
+    resolveContact(world, first, second);
     EXPECT_NEAR(first.x, 0.25, 1e-12);
     EXPECT_NEAR(second.x, 10.25, 1e-12);
     EXPECT_NEAR(first.vx, -1, 1e-12);
@@ -150,8 +149,8 @@ TEST_F(Contacts, EqualMassesHeadOnExchangeVelocitiesAtTheMomentOfTouch) {
 TEST_F(Contacts, HeavyRockTakesTwoSeventeenths) {
     // In the rock's frame the light body's velocity along the line of centres becomes
     // -15/17 of itself and the rock takes 2/17 of it; across the line nothing changes.
-    Disc rock(0, 0, 0.5, 0.25, 28, 1600);
-    Disc light(-40, 0, 0.5 - 3, 0.25 + 0.7, 10, 100);
+    Disc rock(world, 0, 0, 0.5, 0.25, 28, 1600);
+    Disc light(world, -40, 0, 0.5 - 3, 0.25 + 0.7, 10, 100);
     bounceElastic(rock, light, Vec2{1, 0});
     EXPECT_NEAR(light.vx - 0.5, -3 * (-15.0 / 17), 1e-12);
     EXPECT_NEAR(light.vy - 0.25, 0.7, 1e-12);
@@ -163,8 +162,8 @@ TEST_F(Contacts, BounceConservesMomentumAndEnergy) {
     std::mt19937 gen(20240611);
     std::uniform_real_distribution<double> mass(1, 2000), vel(-6, 6), angle(0, TWO_PI);
     for (int i = 0; i < 2000; ++i) {
-        Disc a(0, 0, vel(gen), vel(gen), 5, mass(gen));
-        Disc b(0, 0, vel(gen), vel(gen), 5, mass(gen));
+        Disc a(world, 0, 0, vel(gen), vel(gen), 5, mass(gen));
+        Disc b(world, 0, 0, vel(gen), vel(gen), 5, mass(gen));
         const double th = angle(gen);
         const Vec2 n{std::cos(th), std::sin(th)};
         const double px = a.mass * a.vx + b.mass * b.vx;
@@ -181,6 +180,7 @@ TEST_F(Contacts, BounceConservesMomentumAndEnergy) {
 }
 
 TEST(ContactDamage, LossIsRootOfOtherRadiusTimesOwnChangeTruncated) {
+    World world;
     struct Case {
         const char* name;
         int hp;
@@ -202,8 +202,8 @@ TEST(ContactDamage, LossIsRootOfOtherRadiusTimesOwnChangeTruncated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CObject body(nullptr, KIND_SHIP);
-        CObject other(nullptr, KIND_ROCK);
+        CObject body(world, nullptr, KIND_SHIP);
+        CObject other(world, nullptr, KIND_ROCK);
         body.hp = c.hp;
         body.hpMax = 100;
         other.radius = c.otherRadius;
@@ -215,18 +215,18 @@ TEST(ContactDamage, LossIsRootOfOtherRadiusTimesOwnChangeTruncated) {
 
 TEST_F(Contacts, ImpactSpinUsesTheOtherBodysVelocityBeforeTheContact) {
     // Touching now (distance 10 = 5 + 5) and approaching, so t = 0 and n = (-0.6, -0.8).
-    Disc first(0, 0, 0.2, 0.1, 5, 100);
-    Disc second(6, 8, -1, -0.5, 5, 50);
-    resolveContact(theWorld, first, second);
+    Disc first(world, 0, 0, 0.2, 0.1, 5, 100);
+    Disc second(world, 6, 8, -1, -0.5, 5, 50);
+    resolveContact(world, first, second);
     // second: spin -= (u1 x n) / m2 with u1 = (0.2, 0.1); first: with u2 = (-1, -0.5).
     EXPECT_NEAR(second.spin, -(0.2 * -0.8 - 0.1 * -0.6) / 50, 1e-15);
     EXPECT_NEAR(first.spin, -((-1) * -0.8 - (-0.5) * -0.6) / 100, 1e-15);
 }
 
 TEST_F(Contacts, EachSideIsNotifiedOfItsOwnChangeSecondFirst) {
-    Disc first(0, 0, 1, 0, 5, 100);
-    Disc second(12, 0, -1, 0, 5, 300);
-    resolveContact(theWorld, first, second);
+    Disc first(world, 0, 0, 1, 0, 5, 100);
+    Disc second(world, 12, 0, -1, 0, 5, 300);
+    resolveContact(world, first, second);
     ASSERT_EQ(impactOrder.size(), 2u);
     EXPECT_EQ(impactOrder[0], &second);
     EXPECT_EQ(impactOrder[1], &first);
@@ -242,9 +242,9 @@ TEST_F(Contacts, EachSideIsNotifiedOfItsOwnChangeSecondFirst) {
 }
 
 TEST_F(Contacts, SideWithoutBounceKeepsItsVelocityAndIsNotNotified) {
-    Disc first(0, 0, 1, 0, 5, 100, CONTACT_BOUNCE | CONTACT_NOTIFY);
-    Disc second(12, 0, -1, 0, 5, 100, 0);
-    resolveContact(theWorld, first, second);
+    Disc first(world, 0, 0, 1, 0, 5, 100, CONTACT_BOUNCE | CONTACT_NOTIFY);
+    Disc second(world, 12, 0, -1, 0, 5, 100, 0);
+    resolveContact(world, first, second);
     EXPECT_NEAR(second.x, 11, 1e-12) << "still moved to the moment of touch";
     EXPECT_EQ(second.vx, -1);
     EXPECT_EQ(second.vy, 0);
@@ -255,37 +255,37 @@ TEST_F(Contacts, SideWithoutBounceKeepsItsVelocityAndIsNotNotified) {
     EXPECT_EQ(first.impacts.size(), 1u);
 
     // Bounce without notify: velocity changes, no reaction, no damage.
-    Disc bouncer(0, 0, 1, 0, 5, 100, CONTACT_BOUNCE);
-    Disc target(12, 0, -1, 0, 5, 100, CONTACT_BOUNCE);
-    resolveContact(theWorld, bouncer, target);
+    Disc bouncer(world, 0, 0, 1, 0, 5, 100, CONTACT_BOUNCE);
+    Disc target(world, 12, 0, -1, 0, 5, 100, CONTACT_BOUNCE);
+    resolveContact(world, bouncer, target);
     EXPECT_NEAR(bouncer.vx, -1, 1e-12);
     EXPECT_TRUE(bouncer.impacts.empty());
     EXPECT_EQ(bouncer.hp, 100);
 }
 
 TEST_F(Contacts, BodiesWithoutFlagsAreNeverTouched) {
-    Disc first(0, 0, 1, 0, 5, 100, 0);
-    Disc second(12, 0, -1, 0, 5, 100, 0);
-    resolveContact(theWorld, first, second);
+    Disc first(world, 0, 0, 1, 0, 5, 100, 0);
+    Disc second(world, 12, 0, -1, 0, 5, 100, 0);
+    resolveContact(world, first, second);
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(second.x, 12);
     EXPECT_EQ(first.vx, 1);
     EXPECT_EQ(second.vx, -1);
     EXPECT_TRUE(first.impacts.empty());
     EXPECT_TRUE(second.impacts.empty());
-    EXPECT_TRUE(theWorld.objects.empty());
+    EXPECT_TRUE(world.objects.empty());
 }
 
 TEST_F(Contacts, ShipAndRockRaiseOneImpactSoundAtTheMidpoint) {
-    Ship ship(1, 100, 50, 0);
+    Ship ship(world, 1, 100, 50, 0);
     ship.vx = 1;
-    Rock* rock = smallRock(114, 50, -1, 0);  // reach 10 + 2.8 = 12.8, touch after 0.6 frames
+    Rock* rock = smallRock(world, 114, 50, -1, 0);  // reach 10 + 2.8 = 12.8, touch after 0.6 frames
     ObjectRef rockRef(rock);
-    resolveContact(theWorld, *rock, ship);
+    resolveContact(world, *rock, ship);
     EXPECT_NEAR(ship.x, 100.6, 1e-12);
     EXPECT_NEAR(rock->x, 113.4, 1e-12);
-    ASSERT_EQ(theWorld.objects.size(), 1u);
-    auto sound = castObject<Sound>(theWorld.objects[0]);
+    ASSERT_EQ(world.objects.size(), 1u);
+    auto sound = castObject<Sound>(world.objects[0]);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->cue, CUE_IMPACT);
     EXPECT_NEAR(sound->x, (100.6 + 113.4) / 2, 1e-12);
@@ -295,9 +295,9 @@ TEST_F(Contacts, ShipAndRockRaiseOneImpactSoundAtTheMidpoint) {
 }
 
 TEST_F(Contacts, SoundLandsBetweenTheCentresAsTheyAreAfterAShedding) {
-    Ship ship(1, 100, 50, 0);
+    Ship ship(world, 1, 100, 50, 0);
     ship.vx = 1;
-    Rock* rock = splitRock(nullptr);  // mass 1600, radius 28
+    Rock* rock = splitRock(world, nullptr);  // mass 1600, radius 28
     ObjectRef rockRef(rock);
     rock->x = 139;  // reach 38, touch after half a frame
     rock->y = 50;
@@ -306,14 +306,14 @@ TEST_F(Contacts, SoundLandsBetweenTheCentresAsTheyAreAfterAShedding) {
     rock->hp = 1;  // the contact leaves it at or below 0, so every draw but 0 sheds
     std::uint32_t seed = 1;
     for (;; ++seed) {
-        seedGameRand(seed);
-        if (gameRand() != 0) break;
+        world.random.seed(seed);
+        if (world.gameRand() != 0) break;
     }
-    seedGameRand(seed);
-    resolveContact(theWorld, *rock, ship);
-    ASSERT_EQ(theWorld.objects.size(), 2u);
-    EXPECT_EQ(theWorld.objects[0]->kind, KIND_ROCK) << "the fragment comes before the sound";
-    auto sound = castObject<Sound>(theWorld.objects[1]);
+    world.random.seed(seed);
+    resolveContact(world, *rock, ship);
+    ASSERT_EQ(world.objects.size(), 2u);
+    EXPECT_EQ(world.objects[0]->kind, KIND_ROCK) << "the fragment comes before the sound";
+    auto sound = castObject<Sound>(world.objects[1]);
     ASSERT_TRUE(sound);
     EXPECT_NE(rock->x, 138.5) << "the shedding moved the rock away from the point of touch";
     EXPECT_NEAR(sound->x, (ship.x + rock->x) / 2, 1e-12);
@@ -321,31 +321,31 @@ TEST_F(Contacts, SoundLandsBetweenTheCentresAsTheyAreAfterAShedding) {
 }
 
 TEST_F(Contacts, RockAgainstRockMakesNoSound) {
-    Rock* a = smallRock(0, 0, 1, 0);
-    Rock* b = smallRock(7, 0, -1, 0);  // reach 5.6, touch after 0.7 frames
+    Rock* a = smallRock(world, 0, 0, 1, 0);
+    Rock* b = smallRock(world, 7, 0, -1, 0);  // reach 5.6, touch after 0.7 frames
     ObjectRef ra(a), rb(b);
-    resolveContact(theWorld, *b, *a);
+    resolveContact(world, *b, *a);
     EXPECT_NEAR(a->vx, -1, 1e-12) << "bounced";
     EXPECT_LT(a->hp, 16) << "damaged";
     EXPECT_LT(b->hp, 16);
-    EXPECT_TRUE(theWorld.objects.empty());
+    EXPECT_TRUE(world.objects.empty());
 }
 
 TEST_F(Contacts, ImpactSoundOfTheContactPassWaitsForTheNextFrame) {
-    Ship* ship = new Ship(1, 100, 50, 0);
+    Ship* ship = new Ship(world, 1, 100, 50, 0);
     ship->vx = 1;
-    theWorld.addObject(ship);
+    world.addObject(ship);
     // After both move in the update pass they are 0.52 apart and close at 1.98.
-    theWorld.addObject(smallRock(100 + 12.8 + 2.5, 50, -1, 0));
-    theWorld.stepWorld({});
-    ASSERT_EQ(theWorld.objects.size(), 3u);
-    auto sound = castObject<Sound>(theWorld.objects[2]);
+    world.addObject(smallRock(world, 100 + 12.8 + 2.5, 50, -1, 0));
+    world.stepWorld({});
+    ASSERT_EQ(world.objects.size(), 3u);
+    auto sound = castObject<Sound>(world.objects[2]);
     ASSERT_TRUE(sound);
     EXPECT_FALSE(sound->played);
-    theWorld.stepWorld({});
+    world.stepWorld({});
     EXPECT_TRUE(sound->played);
-    theWorld.stepWorld({});
-    for (const ObjectRef& o : theWorld.objects) EXPECT_NE(o, sound);
+    world.stepWorld({});
+    for (const ObjectRef& o : world.objects) EXPECT_NE(o, sound);
 }
 
 namespace {

@@ -192,21 +192,18 @@ TEST(CpuAim, TurnsTheShortWayAndBrakesBeforeTheTarget) {
 // when it draws them, and bodies that overlap never collide.
 class CpuAimOnTheField : public ::testing::Test {
 protected:
-    void SetUp() override { theWorld.objects.clear(); }
-    void TearDown() override { theWorld.objects.clear(); }
-
     /// Fires one shot from a ship at from along heading at a ship resting at target and
     /// plays the game until the shot has flown far enough; true when the target was hit.
     static bool gameHits(Vec from, double heading, Vec target) {
-        theWorld.objects.clear();
-        theWorld.addObject(new Ship(1, from.x, from.y, heading));
-        theWorld.addObject(new Ship(2, target.x, target.y, 0));
-        Ship& shooter = static_cast<Ship&>(*theWorld.objects[0]);
-        const Ship& struck = static_cast<const Ship&>(*theWorld.objects[1]);
-        shooter.fire(theWorld);
+        World world;
+        world.addObject(new Ship(world, 1, from.x, from.y, heading));
+        world.addObject(new Ship(world, 2, target.x, target.y, 0));
+        Ship& shooter = static_cast<Ship&>(*world.objects[0]);
+        const Ship& struck = static_cast<const Ship&>(*world.objects[1]);
+        shooter.fire(world);
         for (int frame = 0; frame < 60; ++frame) {
-            theWorld.stepWorld(FrameInput{});
-            for (const ObjectRef& o : theWorld.objects) World::wrapPosition(*o);
+            world.stepWorld(FrameInput{});
+            for (const ObjectRef& o : world.objects) World::wrapPosition(*o);
         }
         return struck.hp < 100;
     }

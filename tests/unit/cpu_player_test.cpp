@@ -26,9 +26,9 @@ const CpuLevel LEVELS[] = {CpuLevel::Easy, CpuLevel::Normal, CpuLevel::Hard};
 class CpuPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        seedGameRand(7942);
-        me = add(new Ship(1, 100, 240, 0));
-        foe = add(new Ship(2, 300, 240, PI));
+        world.random.seed(7942);
+        me = add(new Ship(world, 1, 100, 240, 0));
+        foe = add(new Ship(world, 2, 300, 240, PI));
     }
 
     template <class T>
@@ -60,9 +60,9 @@ protected:
 bool fires(const PlayerKeys& k) { return k.fire; }
 
 TEST_F(CpuPlayerTest, SeesItsOwnShipTheOtherAndEveryRock) {
-    add(splitRock(nullptr));
-    add(makeShot(*foe));
-    add(new Sound(CUE_SHOT, 10, 10));
+    add(splitRock(world, nullptr));
+    add(makeShot(world, *foe));
+    add(new Sound(world, CUE_SHOT, 10, 10));
     cpu::Perception p;
     cpu::perceive(world, 2, p);
     ASSERT_TRUE(p.hasSelf && p.hasFoe);
@@ -79,9 +79,9 @@ TEST_F(CpuPlayerTest, SeesItsOwnShipTheOtherAndEveryRock) {
 }
 
 TEST_F(CpuPlayerTest, NeverChangesTheWorldNorDrawsTheGamesRandomNumbers) {
-    add(splitRock(nullptr));
-    add(makeShot(*foe));
-    add(makeShot(*me))->vx = 3;
+    add(splitRock(world, nullptr));
+    add(makeShot(world, *foe));
+    add(makeShot(world, *me))->vx = 3;
     // Every field of every object, in world order.
     auto fieldsOf = [&] {
         std::vector<double> all;
@@ -95,7 +95,7 @@ TEST_F(CpuPlayerTest, NeverChangesTheWorldNorDrawsTheGamesRandomNumbers) {
         return all;
     };
     const std::vector<double> before = fieldsOf();
-    const std::uint64_t draws = gameRandDraws();
+    const std::uint64_t draws = world.random.draws();
     for (CpuLevel level : LEVELS) {
         CpuPlayer one(1, level, 3), two(2, level, 3);
         for (int f = 0; f < 300; ++f) {
@@ -103,7 +103,7 @@ TEST_F(CpuPlayerTest, NeverChangesTheWorldNorDrawsTheGamesRandomNumbers) {
             two.decide(world);
         }
     }
-    EXPECT_EQ(gameRandDraws(), draws);
+    EXPECT_EQ(world.random.draws(), draws);
     EXPECT_EQ(fieldsOf(), before);
 }
 

@@ -18,24 +18,23 @@ namespace {
 
 class Effects : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
-        theWorld.objects.clear();
-        seedGameRand(7942);
+        world.random.seed(7942);
     }
-    void TearDown() override { theWorld.objects.clear(); }
 };
 
 }  // namespace
 
 TEST_F(Effects, ExplosionStartsFromTheDyingBody) {
-    Ship ship(2, 30, 40, 1.25);
+    Ship ship(world, 2, 30, 40, 1.25);
     ship.vx = 1;
     ship.vy = 0.5;
     ship.spin = 0.03;
     ship.hp = -4;
-    seedGameRand(1);
-    Explosion e(ship);
-    EXPECT_EQ(gameRandDraws(), 2u);
+    world.random.seed(1);
+    Explosion e(world, ship);
+    EXPECT_EQ(world.random.draws(), 2u);
     EXPECT_EQ(e.kind, KIND_EXPLOSION);
     EXPECT_EQ(e.radiusMax, 20);
     EXPECT_EQ(e.radius, 1);
@@ -53,13 +52,13 @@ TEST_F(Effects, ExplosionStartsFromTheDyingBody) {
 }
 
 TEST_F(Effects, ShipExplosionGrowsHoldsThenHalves) {
-    Ship ship(1, 0, 0, 0);
-    Explosion e(ship);
+    Ship ship(world, 1, 0, 0, 0);
+    Explosion e(world, ship);
     // After updates 1 ... 8 (hp 29 ... 22) it grows by half each time while below 20.
     const double growth[] = {1.5, 2.25, 3.375, 5.0625, 7.59375, 11.390625, 17.0859375, 25.62890625};
     for (int u = 1; u <= 30; ++u) {
         SCOPED_TRACE(u);
-        ASSERT_FALSE(e.update(theWorld));
+        ASSERT_FALSE(e.update(world));
         EXPECT_EQ(e.hp, 30 - u);
         double expected;
         if (u <= 8) {
@@ -75,43 +74,43 @@ TEST_F(Effects, ShipExplosionGrowsHoldsThenHalves) {
 }
 
 TEST_F(Effects, ExplosionOfTheSmallestFragmentStopsAfterFourSteps) {
-    CObject fragment(nullptr, KIND_SHIP);
+    CObject fragment(world, nullptr, KIND_SHIP);
     fragment.radius = 7 * std::sqrt(0.08);  // about 1.98, so growth stops at about 3.96
-    Explosion e(fragment);
+    Explosion e(world, fragment);
     const double expected[] = {1.5, 2.25, 3.375, 5.0625, 5.0625, 5.0625};
     for (double r : expected) {
-        e.update(theWorld);
+        e.update(world);
         EXPECT_EQ(e.radius, r);
     }
 }
 
 TEST_F(Effects, ExplosionDriftsAndIsRemovedAtItsThirtyFirstUpdateUnmoved) {
-    CObject body(nullptr, KIND_SHIP);
+    CObject body(world, nullptr, KIND_SHIP);
     body.x = 0;
     body.vx = 1;
     body.radius = 10;
-    Explosion e(body);
-    e.update(theWorld);
+    Explosion e(world, body);
+    e.update(world);
     EXPECT_NEAR(e.x, 0.99, 1e-15) << "it moves like any body";
-    for (int u = 2; u <= 30; ++u) ASSERT_FALSE(e.update(theWorld));
+    for (int u = 2; u <= 30; ++u) ASSERT_FALSE(e.update(world));
     const double x = e.x;
-    EXPECT_TRUE(e.update(theWorld));
+    EXPECT_TRUE(e.update(world));
     EXPECT_EQ(e.hp, -1);
     EXPECT_EQ(e.x, x);
 
-    theWorld.addObject(new Explosion(body));
+    world.addObject(new Explosion(world, body));
     for (int frame = 1; frame <= 30; ++frame) {
-        theWorld.stepWorld({});
-        ASSERT_EQ(theWorld.objects.size(), 1u) << "frame " << frame;
+        world.stepWorld({});
+        ASSERT_EQ(world.objects.size(), 1u) << "frame " << frame;
     }
-    theWorld.stepWorld({});
-    EXPECT_TRUE(theWorld.objects.empty());
+    world.stepWorld({});
+    EXPECT_TRUE(world.objects.empty());
 }
 
 TEST_F(Effects, SoundIsADefaultObjectAtItsPlace) {
-    seedGameRand(1);
-    Sound s(CUE_SHOT, 12.5, -7);
-    EXPECT_EQ(gameRandDraws(), 2u);
+    world.random.seed(1);
+    Sound s(world, CUE_SHOT, 12.5, -7);
+    EXPECT_EQ(world.random.draws(), 2u);
     EXPECT_EQ(s.kind, KIND_SOUND);
     EXPECT_EQ(s.cue, CUE_SHOT);
     EXPECT_FALSE(s.played);
@@ -129,11 +128,11 @@ TEST_F(Effects, SoundIsADefaultObjectAtItsPlace) {
 }
 
 TEST_F(Effects, SoundLivesTwoUpdatesWithoutMoving) {
-    Sound s(CUE_IMPACT, 5, 6);
+    Sound s(world, CUE_IMPACT, 5, 6);
     s.vx = 3;  // even if something gave it motion, it does not move
-    EXPECT_FALSE(s.update(theWorld));
+    EXPECT_FALSE(s.update(world));
     EXPECT_TRUE(s.played);
-    EXPECT_TRUE(s.update(theWorld));
+    EXPECT_TRUE(s.update(world));
     EXPECT_EQ(s.x, 5);
     EXPECT_EQ(s.y, 6);
 }
@@ -152,21 +151,21 @@ TEST_F(Effects, ExplosionsAndSoundsNeverTakePartInContacts) {
         return a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy && a.hp == b.hp &&
                a.spin == b.spin;
     };
-    Ship ship(1, 0, 0, 0);
+    Ship ship(world, 1, 0, 0, 0);
     ship.vx = 1;
-    std::unique_ptr<Rock> rock(splitRock(nullptr));
+    std::unique_ptr<Rock> rock(splitRock(world, nullptr));
     rock->x = 0;
     rock->y = 0;
     rock->vx = 1;
     rock->vy = 0;
-    CObject template_(nullptr, KIND_SHIP);
+    CObject template_(world, nullptr, KIND_SHIP);
     template_.radius = 10;
     template_.x = 25;
     template_.y = 0;
     template_.vx = -2;
-    Explosion explosion(template_);  // radius 1 at x = 25, closing
+    Explosion explosion(world, template_);  // radius 1 at x = 25, closing
     explosion.radius = 10;
-    Sound sound(CUE_IMPACT, 25, 0);
+    Sound sound(world, CUE_IMPACT, 25, 0);
     sound.radius = 10;
     sound.vx = -2;
 
@@ -178,11 +177,11 @@ TEST_F(Effects, ExplosionsAndSoundsNeverTakePartInContacts) {
             const Body b0 = snapshot(*body), e0 = snapshot(*effect);
             ASSERT_GE(timeToContact(*body, *effect), 0);
             ASSERT_LE(timeToContact(*body, *effect), 1);
-            resolveContact(theWorld, *body, *effect);
-            resolveContact(theWorld, *effect, *body);
+            resolveContact(world, *body, *effect);
+            resolveContact(world, *effect, *body);
             EXPECT_TRUE(same(snapshot(*body), b0));
             EXPECT_TRUE(same(snapshot(*effect), e0));
-            EXPECT_TRUE(theWorld.objects.empty());
+            EXPECT_TRUE(world.objects.empty());
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "entities/ship.h"
 #include "headless_game.h"
 #include "present/audio_cues.h"
-#include "shell/match_state.h"
+#include "match/match_state.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -17,16 +17,16 @@ namespace {
 
 class FrameTest : public HeadlessGame {
 protected:
-    int shotsOf(int owner) const {
+    int shotsOf(int owner) {
         int n = 0;
-        for (const ObjectRef& o : theWorld.objects) n += o->kind == KIND_ROCK && o->owner == owner;
+        for (const ObjectRef& o : world().objects) n += o->kind == KIND_ROCK && o->owner == owner;
         return n;
     }
 };
 
 TEST_F(FrameTest, AFrameDoesWhatItsInputSaysAndNothingTheLibrarysKeysSay) {
-    const std::shared_ptr<Ship> ship1 = session->match.ship1.lock();
-    const std::shared_ptr<Ship> ship2 = session->match.ship2.lock();
+    const std::shared_ptr<Ship> ship1 = match().ship1.lock();
+    const std::shared_ptr<Ship> ship2 = match().ship2.lock();
 
     // Every key of the library's array held, the frames' input empty: nobody moves.
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 1;
@@ -36,7 +36,7 @@ TEST_F(FrameTest, AFrameDoesWhatItsInputSaysAndNothingTheLibrarysKeysSay) {
     EXPECT_EQ(ship1->spin, 0);
     EXPECT_EQ(ship2->spin, 0);
     EXPECT_EQ(shotsOf(1) + shotsOf(2), 0);
-    EXPECT_FALSE(debugOverlay);
+    EXPECT_FALSE(match().debugOverlay);
 
     // No key of the library's array held, the input holding player 1's thrust and fire
     // and player 2's left turn: exactly that happens.
@@ -52,14 +52,14 @@ TEST_F(FrameTest, AFrameDoesWhatItsInputSaysAndNothingTheLibrarysKeysSay) {
 
     // Backspace pressed in one frame's input and released in the next flips the overlay.
     frame(held({GameKey::BACKSPACE}));
-    EXPECT_FALSE(debugOverlay);
+    EXPECT_FALSE(match().debugOverlay);
     frame(FrameInput{});
-    EXPECT_TRUE(debugOverlay);
+    EXPECT_TRUE(match().debugOverlay);
 }
 
 TEST_F(FrameTest, ResetMatchOpensTheMatchAgainAsStartUpDoes) {
-    const std::uint64_t opening = matchChecksum(*session);
-    EXPECT_EQ(gameRandDraws(), 14u) << "the set-up's draws and no others";
+    const std::uint64_t opening = matchChecksum(match());
+    EXPECT_EQ(world().random.draws(), 14u) << "the set-up's draws and no others";
 
     // A match well under way, the overlay on, Backspace held, engine voices in use.
     for (int f = 0; f < 120; ++f) frame(held({GameKey::W, GameKey::H, GameKey::UP, GameKey::SPACE}));
@@ -68,17 +68,17 @@ TEST_F(FrameTest, ResetMatchOpensTheMatchAgainAsStartUpDoes) {
     frame(held({GameKey::BACKSPACE}));
     engineVoice1 = 3;
     engineVoice2 = 5;
-    ASSERT_TRUE(debugOverlay);
-    ASSERT_NE(matchChecksum(*session), opening);
+    ASSERT_TRUE(match().debugOverlay);
+    ASSERT_NE(matchChecksum(match()), opening);
 
     resetMatch(*session);
-    EXPECT_EQ(matchChecksum(*session), opening);
-    EXPECT_FALSE(debugOverlay);
-    EXPECT_FALSE(session->previousBackspace);
+    EXPECT_EQ(matchChecksum(match()), opening);
+    EXPECT_FALSE(match().debugOverlay);
+    EXPECT_FALSE(match().previousBackspace);
     EXPECT_EQ(engineVoice1, -1);
     EXPECT_EQ(engineVoice2, -1);
-    EXPECT_EQ(theWorld.objects.size(), 6u);
-    EXPECT_EQ(session->match.ship2.lock(), theWorld.objects[3]);
+    EXPECT_EQ(world().objects.size(), 6u);
+    EXPECT_EQ(match().ship2.lock(), world().objects[3]);
 }
 
 // Where no sound sink is given, the frame draws and plays nothing: the ships' engines

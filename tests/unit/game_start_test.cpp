@@ -9,6 +9,7 @@
 
 #include "command_line_support.h"
 #include "shell/game_inputs.h"
+#include "world/world.h"
 #include "shell/stop_signals.h"
 
 #include "headless_library.h"
@@ -25,6 +26,7 @@ GameOptions gameOptions(const std::vector<std::string>& words) {
 }
 
 TEST(GameInputs, TheKeyboardPlaysUnlessAScriptIsWatched) {
+    const World world;
     useHeadlessLibrary();
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
     key[KEY_W] = key[KEY_SPACE] = 1;
@@ -36,7 +38,7 @@ TEST(GameInputs, TheKeyboardPlaysUnlessAScriptIsWatched) {
     {
         GameSources sources;
         sources.watched = &script;
-        InputSource& frames = chooseGameInput(gameOptions({}), sources);
+        InputSource& frames = chooseGameInput(gameOptions({}), world, sources);
         EXPECT_EQ(frames.next(1), held({GameKey::W, GameKey::SPACE})) << "a script read but not watched";
     }
     {
@@ -44,13 +46,13 @@ TEST(GameInputs, TheKeyboardPlaysUnlessAScriptIsWatched) {
         PadReader noPads;
         GameSources sources;
         sources.pads = &noPads;
-        InputSource& frames = chooseGameInput(gameOptions({"--pads"}), sources);
+        InputSource& frames = chooseGameInput(gameOptions({"--pads"}), world, sources);
         EXPECT_EQ(frames.next(1), held({GameKey::W, GameKey::SPACE}));
     }
     {
         GameSources sources;
         sources.watched = &script;
-        InputSource& frames = chooseGameInput(gameOptions({"--watch", "s.keys"}), sources);
+        InputSource& frames = chooseGameInput(gameOptions({"--watch", "s.keys"}), world, sources);
         EXPECT_EQ(frames.next(1), held({GameKey::UP, GameKey::H})) << "the script, not the keyboard";
         EXPECT_EQ(frames.next(3), held({GameKey::ESC}));
         EXPECT_EQ(frames.next(4), FrameInput{});

@@ -14,39 +14,38 @@
 #include "present/sound_device.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
-#include "world/world.h"
+#include "shell/shown_match.h"
 
-class HeadlessGame : public ::testing::Test {
-protected:
-    void SetUp() override {
+/// The back buffer and stand-ins for the data file's entries, made once per test
+/// program and kept: a test that needs other pictures sets its own and puts these back.
+inline void useStandInData() {
+    static const bool made = [] {
         useHeadlessLibrary();
-        saved_ = {backBuffer, hudStrip1, hudStrip2, explosionSprite, rockSprite, shipSprite1, shipSprite2};
-        savedSamples_ = {impactSample, thrustSample, shotSample};
+        auto blank = [](int w, int h) {
+            BITMAP* b = create_bitmap(w, h);
+            clear_to_color(b, bitmap_mask_color(b));
+            return b;
+        };
         backBuffer = create_bitmap(640, 480);
         hudStrip1 = hudStrip2 = blank(14, 1);
         explosionSprite = blank(24, 24);
         rockSprite = blank(14, 14);
         shipSprite1 = shipSprite2 = blank(32, 24);
         impactSample = thrustSample = shotSample = create_sample(8, 0, 11025, 10);
-        session = std::make_unique<Session>(startSession());
+        return true;
+    }();
+    (void)made;
+}
+
+class HeadlessGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useStandInData();
+        session = std::make_unique<ShownMatch>(startShownMatch());
     }
     void TearDown() override {
         session.reset();
-        theWorld.objects.clear();
-        for (BITMAP* b : {backBuffer, hudStrip1, explosionSprite, rockSprite, shipSprite1}) destroy_bitmap(b);
-        destroy_sample(shotSample);
-        backBuffer = saved_[0];
-        hudStrip1 = saved_[1];
-        hudStrip2 = saved_[2];
-        explosionSprite = saved_[3];
-        rockSprite = saved_[4];
-        shipSprite1 = saved_[5];
-        shipSprite2 = saved_[6];
-        impactSample = savedSamples_[0];
-        thrustSample = savedSamples_[1];
-        shotSample = savedSamples_[2];
         for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
-        debugOverlay = false;
     }
 
     /// One frame of the game with these keys; sprites and sounds are recorded.
@@ -56,16 +55,10 @@ protected:
         runFrame(*session, input, FrameOutput{nullptr, false, &sound, &sprites});
     }
 
-    std::unique_ptr<Session> session;
+    Match& match() { return session->match; }
+    World& world() { return session->match.world; }
+
+    std::unique_ptr<ShownMatch> session;
     SoundCallLog sound;
     std::vector<SpriteDrawn> sprites;
-
-private:
-    static BITMAP* blank(int w, int h) {
-        BITMAP* b = create_bitmap(w, h);
-        clear_to_color(b, bitmap_mask_color(b));
-        return b;
-    }
-    std::vector<BITMAP*> saved_;
-    std::vector<SAMPLE*> savedSamples_;
 };

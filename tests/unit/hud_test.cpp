@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "entities/ship.h"
+#include "world/world.h"
 #include "headless_library.h"
-#include "shell/hud.h"
+#include "present/hud.h"
 
 namespace {
 
 class HudTest : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
         useHeadlessLibrary();
         picture = create_bitmap(640, 480);
@@ -94,7 +96,7 @@ TEST_F(HudTest, LadderHasOneRungPerPointOfIntegrityTwoRowsApart) {
     const Case cases[] = {{100, 100, 279}, {1, 1, 477}, {2, 2, 475}, {0, 0, -1}, {-3, 0, -1}};
     for (const Case& c : cases) {
         clear_bitmap(picture);
-        const auto ship = std::make_shared<Ship>(1, 100, 100, 0);
+        const auto ship = std::make_shared<Ship>(world, 1, 100, 100, 0);
         ship->hp = c.hp;
         ship->energy = 0;
         drawBarsOf(ship);
@@ -118,7 +120,7 @@ TEST_F(HudTest, GaugeRisesFiftyRowsAtFullEnergy) {
                           {20, 477},   {21, 476},   {0, -1},    {-5, -1}};
     for (const Case& c : cases) {
         clear_bitmap(picture);
-        const auto ship = std::make_shared<Ship>(1, 100, 100, 0);
+        const auto ship = std::make_shared<Ship>(world, 1, 100, 100, 0);
         ship->hp = 0;  // keep the ladder out of the way
         ship->energy = c.energy;
         drawBarsOf(ship);
@@ -127,7 +129,7 @@ TEST_F(HudTest, GaugeRisesFiftyRowsAtFullEnergy) {
 }
 
 TEST_F(HudTest, ShipWithoutIntegrityStillShowsItsGauge) {
-    const auto ship = std::make_shared<Ship>(1, 100, 100, 0);
+    const auto ship = std::make_shared<Ship>(world, 1, 100, 100, 0);
     ship->hp = 0;
     drawBarsOf(ship);
     EXPECT_TRUE(rungRows().empty());
@@ -137,7 +139,7 @@ TEST_F(HudTest, ShipWithoutIntegrityStillShowsItsGauge) {
 TEST_F(HudTest, RemovedShipShowsNothing) {
     std::weak_ptr<Ship> handle;
     {
-        const auto ship = std::make_shared<Ship>(1, 100, 100, 0);
+        const auto ship = std::make_shared<Ship>(world, 1, 100, 100, 0);
         handle = ship;
     }
     drawShipBars(picture, handle, rung, 10, 25, 30, gaugeColour);
@@ -151,7 +153,7 @@ std::vector<std::string> textsOf(const std::vector<TelemetryLine>& lines) {
 }
 
 TEST_F(HudTest, TelemetryOfShipTwoAtItsStartingPoint) {
-    const Ship shown(2, 426, 245, 3.141592653589793);
+    const Ship shown(world, 2, 426, 245, 3.141592653589793);
     const std::vector<TelemetryLine> lines = telemetryLines(shown, nullptr);
     EXPECT_EQ(textsOf(lines), (std::vector<std::string>{
                                   "     x: 426.00000", "     y: 245.00000", "     b: 003.14159",
@@ -165,7 +167,7 @@ TEST_F(HudTest, TelemetryOfShipTwoAtItsStartingPoint) {
 }
 
 TEST_F(HudTest, TelemetryShowsTheTimeToContactOnlyWithAnotherShip) {
-    const Ship shown(2, 426, 245, 3.141592653589793);
+    const Ship shown(world, 2, 426, 245, 3.141592653589793);
     struct Case {
         double otherX;
         double otherVx;
@@ -177,7 +179,7 @@ TEST_F(HudTest, TelemetryShowsTheTimeToContactOnlyWithAnotherShip) {
         {306, 1, "   TtC: 100.00000"},  // 120 apart, closing at 1, touching at 20
     };
     for (const Case& c : cases) {
-        Ship other(1, c.otherX, 245, 0);
+        Ship other(world, 1, c.otherX, 245, 0);
         other.vx = c.otherVx;
         const std::vector<TelemetryLine> lines = telemetryLines(shown, &other);
         ASSERT_EQ(lines.size(), 7u);
@@ -188,7 +190,7 @@ TEST_F(HudTest, TelemetryShowsTheTimeToContactOnlyWithAnotherShip) {
 }
 
 TEST_F(HudTest, TelemetryNumbersKeepTheirSignColumn) {
-    Ship shown(2, 426, 245, 0);
+    Ship shown(world, 2, 426, 245, 0);
     shown.spin = -1.5;
     shown.vx = 3;
     shown.vy = -4;
@@ -200,8 +202,8 @@ TEST_F(HudTest, TelemetryNumbersKeepTheirSignColumn) {
 
 TEST_F(HudTest, TelemetryIsPrintedBlueWithTheTimeToContactInRed) {
     BITMAP* window = create_bitmap(800, 600);
-    const Ship shown(2, 426, 245, 3.141592653589793);
-    const Ship other(1, 213, 240, 0);
+    const Ship shown(world, 2, 426, 245, 3.141592653589793);
+    const Ship other(world, 1, 213, 240, 0);
     auto rowsWith = [&](int colour) {
         std::vector<int> rows;
         for (int y = 0; y < 110; ++y) {
@@ -240,13 +242,13 @@ TEST_F(HudTest, TelemetryIsPrintedBlueWithTheTimeToContactInRed) {
 const double CLOSING_SPEED = std::ldexp(1.0, -200);
 
 TEST_F(HudTest, LongTelemetryValuesArePrintedWhole) {
-    const Ship other(1, 213, 245, 0);
-    Ship closing(2, 426, 245, 3.141592653589793);
+    const Ship other(world, 1, 213, 245, 0);
+    Ship closing(world, 2, 426, 245, 3.141592653589793);
     closing.vx = -CLOSING_SPEED;
     EXPECT_EQ(telemetryLines(closing, &other)[6].text,
               "   TtC: 310139042541985123179598683821844382286785177800079017213165568.00000");
 
-    Ship far(2, std::ldexp(1.0, 200), -std::ldexp(1.0, 200), 0);
+    Ship far(world, 2, std::ldexp(1.0, 200), -std::ldexp(1.0, 200), 0);
     const std::vector<std::string> texts = textsOf(telemetryLines(far, nullptr));
     EXPECT_EQ(texts[0], "     x: 1606938044258990275541962092341162602522202993782792835301376.00000");
     EXPECT_EQ(texts[1], "     y:-1606938044258990275541962092341162602522202993782792835301376.00000");
@@ -255,8 +257,8 @@ TEST_F(HudTest, LongTelemetryValuesArePrintedWhole) {
 TEST_F(HudTest, LongTelemetryLinesAreDrawnUpToTheWindowsEdge) {
     BITMAP* window = create_bitmap(800, 600);
     clear_bitmap(window);
-    const Ship other(1, 213, 245, 0);
-    Ship shown(2, 426, 245, 3.141592653589793);
+    const Ship other(world, 1, 213, 245, 0);
+    Ship shown(world, 2, 426, 245, 3.141592653589793);
     shown.vx = -CLOSING_SPEED;
     shown.spin = std::ldexp(1.0, 400);  // 121 digits: a line wider than the window
     drawTelemetry(window, shown, &other);

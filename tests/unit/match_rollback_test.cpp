@@ -9,9 +9,9 @@
 #include "net/player_bits.h"
 #include "entities/ship.h"
 #include "net/rollback.h"
-#include "shell/match_rollback.h"
+#include "match/match_rollback.h"
 #include "shell/net_setup.h"
-#include "shell/session.h"
+#include "shell/shown_match.h"
 
 #include "test_support.h"
 
@@ -49,14 +49,14 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
     std::vector<std::uint64_t> sums{0};
     for (int f = 1; f <= FRAMES; ++f) {
         frame(duelInput(f));
-        sums.push_back(matchChecksum(*session));
+        sums.push_back(matchChecksum(match()));
     }
-    ASSERT_GT(theWorld.objects.size(), 20u) << "a busy fight";
+    ASSERT_GT(world().objects.size(), 20u) << "a busy fight";
 
     resetMatch(*session);
     for (int f = 1; f <= FRAMES; ++f) {
-        runFrameUnseen(*session, duelInput(f));
-        ASSERT_EQ(matchChecksum(*session), sums[f]) << "frame " << f;
+        runFrameUnseen(match(), duelInput(f));
+        ASSERT_EQ(matchChecksum(match()), sums[f]) << "frame " << f;
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
 // 0 to 7 frames, the lateness changing as the match goes.
 class EngineMatch : public MatchRollback {
 public:
-    explicit EngineMatch(Session& session) : MatchRollback(session) {}
+    explicit EngineMatch(ShownMatch& session) : MatchRollback(session.match), session_(session) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput in;
@@ -74,14 +74,14 @@ public:
     }
     void runFrame(const FrameInput& input, const net::FrameRun& run) override {
         if (run.rerun) {
-            runFrameUnseen(session(), input);
+            runFrameUnseen(match(), input);
             ++reruns;
         } else {
             // As the window does: the whole frame, shown and heard.
-            ::runFrame(session(), input, FrameOutput{nullptr, false, &sound, nullptr});
+            ::runFrame(session_, input, FrameOutput{nullptr, false, &sound, nullptr});
             shownFrames.push_back(run.frame);
         }
-        after_[static_cast<std::size_t>(run.frame % 16)] = matchChecksum(session(), false);
+        after_[static_cast<std::size_t>(run.frame % 16)] = matchChecksum(match(), false);
     }
     void frameFinal(std::int64_t frame, const FrameInput& input) override {
         finals.push_back({frame, input.held, after_[static_cast<std::size_t>(frame % 16)]});
@@ -98,6 +98,7 @@ public:
     SoundCallLog sound;
 
 private:
+    ShownMatch& session_;
     std::array<std::uint64_t, 16> after_{};
 };
 
@@ -105,7 +106,7 @@ TEST_F(MatchRollbackTest, AMatchCorrectedByRollbackIsTheStraightMatchFrameByFram
     std::vector<std::uint64_t> straight{0};
     for (int f = 1; f <= FRAMES; ++f) {
         frame(duelInput(f));
-        straight.push_back(matchChecksum(*session, false));
+        straight.push_back(matchChecksum(match(), false));
     }
 
     resetMatch(*session);
@@ -146,14 +147,14 @@ TEST_F(MatchRollbackTest, AMatchCorrectedByRollbackIsTheStraightMatchFrameByFram
 // frame 300, which ends it after frame 510 on its own.
 class RoundsMatch : public EngineMatch {
 public:
-    explicit RoundsMatch(Session& session) : EngineMatch(session) {}
-    static void loseShips(Session& session, std::int64_t frame) {
+    explicit RoundsMatch(ShownMatch& session) : EngineMatch(session) {}
+    static void loseShips(Match& match, std::int64_t frame) {
         if (frame == 1 || frame == 300) {
-            if (const auto ship = session.match.ship2.lock()) ship->hp = 0;
+            if (const auto ship = match.ship2.lock()) ship->hp = 0;
         }
     }
     void runFrame(const FrameInput& input, const net::FrameRun& run) override {
-        loseShips(session(), run.frame);
+        loseShips(match(), run.frame);
         EngineMatch::runFrame(input, run);
         noteRun(run.frame);
         ++runsOf[run.frame];
@@ -163,14 +164,14 @@ public:
 
 TEST_F(MatchRollbackTest, RoundsStartAgainAndEndAlikeUnderRollback) {
     constexpr int LAST = 300 + ROUND_PAUSE_FRAMES;
-    session->roundsToWin = 2;
+    match().roundsToWin = 2;
     std::vector<std::uint64_t> straight{0};
     std::vector<RoundState> rounds{RoundState{}};
     for (int f = 1; f <= LAST; ++f) {
-        RoundsMatch::loseShips(*session, f);
+        RoundsMatch::loseShips(match(), f);
         frame(duelInput(f));
-        straight.push_back(matchChecksum(*session, false));
-        rounds.push_back(session->rounds);
+        straight.push_back(matchChecksum(match(), false));
+        rounds.push_back(match().rounds);
     }
     ASSERT_EQ(rounds[210].round, 1);
     ASSERT_EQ(rounds[211].round, 2) << "the next round starts 210 frames after frame 1";
@@ -178,7 +179,7 @@ TEST_F(MatchRollbackTest, RoundsStartAgainAndEndAlikeUnderRollback) {
     ASSERT_TRUE(matchOver(rounds[LAST]));
 
     resetMatch(*session);
-    session->roundsToWin = 2;
+    match().roundsToWin = 2;
     RoundsMatch game(*session);
     net::RollbackEngine engine(game, 1, 1);
     std::int64_t delivered = 0;

@@ -10,7 +10,7 @@
 #include "entities/starfield.h"
 #include "headless_library.h"
 #include "shell/keyboard_input.h"
-#include "shell/match_setup.h"
+#include "match/match_setup.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -18,24 +18,15 @@ namespace {
 
 class MatchSetupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        useHeadlessLibrary();
-        fresh();
-    }
-    void TearDown() override {
-        theWorld.objects.clear();
-        nextControllerX = 4;
-    }
-    // What start-up leaves: an empty world, the controller row at its start, seed 7942.
-    static void fresh() {
-        theWorld.objects.clear();
-        nextControllerX = 4;
-        seedGameRand(7942);
-    }
+    void SetUp() override { useHeadlessLibrary(); }
+
+    // A fresh match: an empty world, the controller row at its start, seed 7942.
+    Match match;
+    World& world = match.world;
 };
 
 TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
-    const Match match = setUpMatch();
+    setUpMatch(match);
     struct Expected {
         int kind, owner;
         double x, y;
@@ -44,18 +35,18 @@ TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
         {KIND_STARFIELD, 0, 40, 40}, {KIND_SHIP, 1, 213, 240}, {KIND_CONTROLLER, 1, 4, 12},
         {KIND_SHIP, 2, 426, 245},    {KIND_CONTROLLER, 2, 16, 12},
     };
-    ASSERT_EQ(theWorld.objects.size(), 6u);
+    ASSERT_EQ(world.objects.size(), 6u);
     for (int i = 0; i < 5; ++i) {
-        const CObject& o = *theWorld.objects[i];
+        const CObject& o = *world.objects[i];
         EXPECT_EQ(o.kind, expected[i].kind) << "position " << i + 1;
         EXPECT_EQ(o.owner, expected[i].owner) << "position " << i + 1;
         EXPECT_EQ(o.x, expected[i].x) << "position " << i + 1;
         EXPECT_EQ(o.y, expected[i].y) << "position " << i + 1;
     }
-    EXPECT_TRUE(castObject<Starfield>(theWorld.objects[0]));
+    EXPECT_TRUE(castObject<Starfield>(world.objects[0]));
 
-    const std::shared_ptr<Ship> ship1 = castObject<Ship>(theWorld.objects[1]);
-    const std::shared_ptr<Ship> ship2 = castObject<Ship>(theWorld.objects[3]);
+    const std::shared_ptr<Ship> ship1 = castObject<Ship>(world.objects[1]);
+    const std::shared_ptr<Ship> ship2 = castObject<Ship>(world.objects[3]);
     ASSERT_TRUE(ship1);
     ASSERT_TRUE(ship2);
     EXPECT_EQ(ship1->heading, 0);
@@ -70,8 +61,8 @@ TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
 
     // Each controller follows its ship and holds the keys of the key table: as the
     // keyboard reads them, the library's codes of the table.
-    const std::shared_ptr<kinput> pilot1 = castObject<kinput>(theWorld.objects[2]);
-    const std::shared_ptr<kinput> pilot2 = castObject<kinput>(theWorld.objects[4]);
+    const std::shared_ptr<kinput> pilot1 = castObject<kinput>(world.objects[2]);
+    const std::shared_ptr<kinput> pilot2 = castObject<kinput>(world.objects[4]);
     ASSERT_TRUE(pilot1);
     ASSERT_TRUE(pilot2);
     EXPECT_EQ(pilot1->links.at(0).lock(), ship1);
@@ -86,7 +77,7 @@ TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
     EXPECT_EQ(codes(*pilot1), (std::vector<int>{23, 19, 1, 4, 8}));
     EXPECT_EQ(codes(*pilot2), (std::vector<int>{84, 85, 82, 83, 75}));
 
-    const std::shared_ptr<Rock> rock = castObject<Rock>(theWorld.objects[5]);
+    const std::shared_ptr<Rock> rock = castObject<Rock>(world.objects[5]);
     ASSERT_TRUE(rock);
     EXPECT_EQ(rock->kind, KIND_ROCK);
     EXPECT_EQ(rock->owner, 0);
@@ -104,24 +95,24 @@ TEST_F(MatchSetupTest, OpensWithSixObjectsInTheirOrder) {
 }
 
 TEST_F(MatchSetupTest, WorldHoldsTheOnlyStrongHandles) {
-    const Match match = setUpMatch();
-    theWorld.objects.clear();
+    setUpMatch(match);
+    world.objects.clear();
     EXPECT_TRUE(match.ship1.expired());
     EXPECT_TRUE(match.ship2.expired());
     EXPECT_TRUE(match.camera.ship1.expired());
 }
 
 TEST_F(MatchSetupTest, TheRockTakesTheEleventhToFourteenthDrawsOfTheRun) {
-    seedGameRand(7942);
-    for (int i = 0; i < 10; ++i) gameRand();  // five objects, two draws each
-    const int r1 = gameRand(), r2 = gameRand(), r3 = gameRand(), r4 = gameRand();
+    GameRandom run;
+    run.seed(7942);
+    for (int i = 0; i < 10; ++i) run.next();  // five objects, two draws each
+    const int r1 = run.next(), r2 = run.next(), r3 = run.next(), r4 = run.next();
     const double course = ((r1 * (1.0 / 32768.0)) * 2) * 3.141592653589793;
     const double heading = ((r2 * (1.0 / 32768.0)) * 2) * 3.141592653589793;
 
-    fresh();
-    setUpMatch();
-    EXPECT_EQ(gameRandDraws(), 14u);
-    const CObject& rock = *theWorld.objects[5];
+    setUpMatch(match);
+    EXPECT_EQ(world.random.draws(), 14u);
+    const CObject& rock = *world.objects[5];
     EXPECT_EQ(rock.y, r3 / 69);
     EXPECT_EQ(rock.x, r4 / 52);
     EXPECT_DOUBLE_EQ(rock.vx, 0.1 * std::cos(course));
@@ -130,9 +121,9 @@ TEST_F(MatchSetupTest, TheRockTakesTheEleventhToFourteenthDrawsOfTheRun) {
 }
 
 TEST_F(MatchSetupTest, TwoSetUpsFromTheSameSeedOpenIdentically) {
-    auto snapshot = [] {
+    auto snapshot = [](const World& world) {
         std::vector<double> values;
-        for (const ObjectRef& o : theWorld.objects) {
+        for (const ObjectRef& o : world.objects) {
             for (double v : {double(o->kind), o->x, o->y, o->vx, o->vy, o->heading, o->radius, o->mass,
                              double(o->hp), double(o->owner)}) {
                 values.push_back(v);
@@ -140,11 +131,11 @@ TEST_F(MatchSetupTest, TwoSetUpsFromTheSameSeedOpenIdentically) {
         }
         return values;
     };
-    const Match first = setUpMatch();
-    const std::vector<double> opening = snapshot();
-    fresh();
-    const Match second = setUpMatch();
-    EXPECT_EQ(snapshot(), opening);
+    Match& first = match;
+    setUpMatch(first);
+    Match second;
+    setUpMatch(second);
+    EXPECT_EQ(snapshot(second.world), snapshot(first.world));
     EXPECT_EQ(second.camera.cy, first.camera.cy);
     EXPECT_EQ(second.camera.viewH, first.camera.viewH);
 }

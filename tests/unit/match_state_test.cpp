@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "headless_game.h"
-#include "shell/match_state.h"
+#include "match/match_state.h"
 #include "tools/replay/trace_writer.h"
-#include "world/fields.h"
+#include "world/field_visitor.h"
 #include "world/random.h"
 
 #include "test_support.h"
@@ -44,12 +44,12 @@ constexpr int LAST = 300;
 
 class MatchStateTest : public HeadlessGame {
 protected:
-    std::string traceLine(int f) const {
+    std::string traceLine(int f) {
         std::string line;
-        appendTraceLine(line, f, *session, theWorld, sprites, sound);
+        appendTraceLine(line, f, match(), sprites, sound);
         return line;
     }
-    std::uint64_t sum() const { return matchChecksum(*session); }
+    std::uint64_t sum() { return matchChecksum(match()); }
 };
 
 TEST_F(MatchStateTest, ARestoredMatchPlaysTheSameFramesAgainAsOftenAsItIsRestored) {
@@ -60,7 +60,7 @@ TEST_F(MatchStateTest, ARestoredMatchPlaysTheSameFramesAgainAsOftenAsItIsRestore
         frame(battleKeys(f));
         lines[f] = traceLine(f);
         sums[f] = sum();
-        if (f == SAVED_AT) saved = saveMatch(*session);
+        if (f == SAVED_AT) saved = saveMatch(match());
     }
     ASSERT_GT(saved.objects.size(), 40u) << "a busy fight";
     EXPECT_TRUE(saved.previousBackspace);
@@ -69,13 +69,13 @@ TEST_F(MatchStateTest, ARestoredMatchPlaysTheSameFramesAgainAsOftenAsItIsRestore
 
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(testing::Message() << "restore " << pass);
-        restoreMatch(*session, saved);
+        restoreMatch(match(), saved);
         EXPECT_EQ(sum(), sums[SAVED_AT]);
         // The handles and links lead to the restored objects, not to copies or old ones.
-        const std::vector<ObjectRef>& objects = theWorld.objects;
+        const std::vector<ObjectRef>& objects = world().objects;
         ASSERT_EQ(objects.size(), saved.objects.size());
-        EXPECT_EQ(session->match.ship1.lock(), objects[1]);
-        EXPECT_EQ(session->match.camera.ship1.lock(), objects[1]);
+        EXPECT_EQ(match().ship1.lock(), objects[1]);
+        EXPECT_EQ(match().camera.ship1.lock(), objects[1]);
         EXPECT_EQ(objects[2]->links.at(0).lock(), objects[1]);
         for (int f = SAVED_AT + 1; f <= LAST; ++f) {
             frame(battleKeys(f));
@@ -130,8 +130,8 @@ void flipLastBit(double& v) {
 TEST_F(MatchStateTest, EverySingleFieldOfTheMatchChangesTheChecksum) {
     for (int f = 1; f <= SAVED_AT; ++f) frame(battleKeys(f));
     const std::uint64_t before = sum();
-    const std::uint64_t beforeWithoutView = matchChecksum(*session, false);
-    std::vector<ObjectRef>& objects = theWorld.objects;
+    const std::uint64_t beforeWithoutView = matchChecksum(match(), false);
+    std::vector<ObjectRef>& objects = world().objects;
 
     // Every field of every object, one at a time, and back.
     int fields = 0;
@@ -142,7 +142,7 @@ TEST_F(MatchStateTest, EverySingleFieldOfTheMatchChangesTheChecksum) {
             if (!flip.flipped()) break;
             ++fields;
             EXPECT_NE(sum(), before) << "object " << i << " (kind " << objects[i]->kind << "), " << flip.name();
-            EXPECT_NE(matchChecksum(*session, false), beforeWithoutView) << "object " << i << ", " << flip.name();
+            EXPECT_NE(matchChecksum(match(), false), beforeWithoutView) << "object " << i << ", " << flip.name();
             FlipOne back(n);
             objects[i]->visitFields(back);
             ASSERT_EQ(sum(), before);
@@ -156,22 +156,23 @@ TEST_F(MatchStateTest, EverySingleFieldOfTheMatchChangesTheChecksum) {
         change();
         EXPECT_NE(sum(), before) << what;
         if (view) {
-            EXPECT_EQ(matchChecksum(*session, false), beforeWithoutView) << what << " is the machine's own";
+            EXPECT_EQ(matchChecksum(match(), false), beforeWithoutView) << what << " is the machine's own";
         } else {
-            EXPECT_NE(matchChecksum(*session, false), beforeWithoutView) << what;
+            EXPECT_NE(matchChecksum(match(), false), beforeWithoutView) << what;
         }
         undo();
         ASSERT_EQ(sum(), before) << what;
     };
-    const GameRandState random = saveGameRand();
-    changes("the generator's state", [&] { restoreGameRand({random.state ^ 1, random.draws}); },
-            [&] { restoreGameRand(random); });
-    changes("the draw count", [&] { restoreGameRand({random.state, random.draws + 1}); },
-            [&] { restoreGameRand(random); });
-    changes("the controllers' row", [] { nextControllerX += 1; }, [] { nextControllerX -= 1; });
-    changes("the overlay", [] { debugOverlay = !debugOverlay; }, [] { debugOverlay = !debugOverlay; }, true);
-    changes("the Backspace sample", [&] { session->previousBackspace = !session->previousBackspace; },
-            [&] { session->previousBackspace = !session->previousBackspace; }, true);
+    const GameRandState random = world().random.save();
+    changes("the generator's state", [&] { world().random.restore({random.state ^ 1, random.draws}); },
+            [&] { world().random.restore(random); });
+    changes("the draw count", [&] { world().random.restore({random.state, random.draws + 1}); },
+            [&] { world().random.restore(random); });
+    changes("the controllers' row", [&] { world().nextControllerX += 1; }, [&] { world().nextControllerX -= 1; });
+    changes("the overlay", [&] { match().debugOverlay = !match().debugOverlay; },
+            [&] { match().debugOverlay = !match().debugOverlay; }, true);
+    changes("the Backspace sample", [&] { match().previousBackspace = !match().previousBackspace; },
+            [&] { match().previousBackspace = !match().previousBackspace; }, true);
 
     Match& match = session->match;
     for (double* v : {&match.camera.cx, &match.camera.cy, &match.camera.viewW, &match.camera.viewH,

@@ -15,29 +15,22 @@ double drawnAngle(int r) { return ((r * (1.0 / 32768.0)) * 2) * 3.14159265358979
 
 class ObjectBase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        theWorld.objects.clear();
-        nextControllerX = 4;
-    }
-    void TearDown() override {
-        theWorld.objects.clear();
-        nextControllerX = 4;
-    }
+    World world;
 };
 
 }  // namespace
 
 TEST_F(ObjectBase, ControllersSitInARowAndTakeTheParentsOwnerOnly) {
-    CObject ship(nullptr, KIND_SHIP);
+    CObject ship(world, nullptr, KIND_SHIP);
     ship.owner = 2;
     ship.vx = 3;  // a copy would take this motion; a controller must not
     ship.hp = 55;
 
-    seedGameRand(11);
-    CObject first(nullptr, KIND_CONTROLLER);
-    CObject second(&ship, KIND_CONTROLLER);
-    EXPECT_EQ(gameRandDraws(), 4u) << "two draws per construction";
-    EXPECT_EQ(nextControllerX, 28) << "a third controller would sit at x = 28";
+    world.random.seed(11);
+    CObject first(world, nullptr, KIND_CONTROLLER);
+    CObject second(world, &ship, KIND_CONTROLLER);
+    EXPECT_EQ(world.random.draws(), 4u) << "two draws per construction";
+    EXPECT_EQ(world.nextControllerX, 28) << "a third controller would sit at x = 28";
 
     EXPECT_EQ(first.x, 4);
     EXPECT_EQ(second.x, 16);
@@ -60,9 +53,9 @@ TEST_F(ObjectBase, ControllersSitInARowAndTakeTheParentsOwnerOnly) {
 }
 
 TEST_F(ObjectBase, RandomRockTakesItsPlaceFromTheThirdAndFourthDraws) {
-    const std::vector<int> r = peekDraws(4242, 4);
-    CObject rock(nullptr, KIND_ROCK);
-    EXPECT_EQ(gameRandDraws(), 4u);
+    const std::vector<int> r = peekDraws(world, 4242, 4);
+    CObject rock(world, nullptr, KIND_ROCK);
+    EXPECT_EQ(world.random.draws(), 4u);
 
     // 640 x 480 world: y divides by 32767 / 480 + 1 = 69, x by 32767 / 640 + 1 = 52.
     EXPECT_EQ(rock.y, r[2] / 69);
@@ -83,9 +76,9 @@ TEST_F(ObjectBase, RandomRockTakesItsPlaceFromTheThirdAndFourthDraws) {
 }
 
 TEST_F(ObjectBase, RandomRockLandsOnWholeNumbersInsideTheWorld) {
-    seedGameRand(1);
+    world.random.seed(1);
     for (int i = 0; i < 3000; ++i) {
-        CObject rock(nullptr, KIND_ROCK);
+        CObject rock(world, nullptr, KIND_ROCK);
         ASSERT_EQ(rock.x, std::floor(rock.x));
         ASSERT_EQ(rock.y, std::floor(rock.y));
         ASSERT_GE(rock.x, 0);
@@ -100,9 +93,9 @@ TEST_F(ObjectBase, RandomRockLandsOnWholeNumbersInsideTheWorld) {
 TEST_F(ObjectBase, DefaultVariantForEveryOtherKindWithoutParent) {
     for (int kind : {KIND_SHIP, KIND_EXPLOSION, KIND_SOUND, KIND_STARFIELD}) {
         SCOPED_TRACE(kind);
-        seedGameRand(99);
-        CObject o(nullptr, kind);
-        EXPECT_EQ(gameRandDraws(), 2u) << "the two draws are made although unused";
+        world.random.seed(99);
+        CObject o(world, nullptr, kind);
+        EXPECT_EQ(world.random.draws(), 2u) << "the two draws are made although unused";
         EXPECT_EQ(o.kind, kind);
         EXPECT_EQ(o.x, 40);
         EXPECT_EQ(o.y, 40);
@@ -119,7 +112,7 @@ TEST_F(ObjectBase, DefaultVariantForEveryOtherKindWithoutParent) {
 }
 
 TEST_F(ObjectBase, CopyOfParentAtRestHasNoMotionAndCourseZero) {
-    CObject parent(nullptr, KIND_SHIP);
+    CObject parent(world, nullptr, KIND_SHIP);
     parent.x = 12.5;
     parent.y = -3;
     parent.vx = parent.vy = 0;
@@ -131,9 +124,9 @@ TEST_F(ObjectBase, CopyOfParentAtRestHasNoMotionAndCourseZero) {
     parent.mass = 77;
     parent.owner = 2;
 
-    seedGameRand(5);
-    CObject copy(&parent, KIND_EXPLOSION);
-    EXPECT_EQ(gameRandDraws(), 2u);
+    world.random.seed(5);
+    CObject copy(world, &parent, KIND_EXPLOSION);
+    EXPECT_EQ(world.random.draws(), 2u);
     EXPECT_EQ(copy.kind, KIND_EXPLOSION);
     EXPECT_EQ(copy.x, 12.5);
     EXPECT_EQ(copy.y, -3);
@@ -154,22 +147,22 @@ TEST_F(ObjectBase, CopyOfParentAtRestHasNoMotionAndCourseZero) {
 
     // A parent at rest with a negative zero in x still gives course 0, not pi.
     parent.vx = -0.0;
-    CObject fromNegativeZero(&parent, KIND_EXPLOSION);
+    CObject fromNegativeZero(world, &parent, KIND_EXPLOSION);
     EXPECT_FALSE(std::signbit(fromNegativeZero.vx));
 }
 
 TEST_F(ObjectBase, CopyFollowsTheParentsMotion) {
-    CObject parent(nullptr, KIND_SHIP);
+    CObject parent(world, nullptr, KIND_SHIP);
     parent.vx = -2;
     parent.vy = 0;
-    CObject backwards(&parent, KIND_ROCK);
+    CObject backwards(world, &parent, KIND_ROCK);
     // Course pi: cos gives exactly -1, sin leaves the tiny sin(pi).
     EXPECT_EQ(backwards.vx, -2);
     EXPECT_EQ(backwards.vy, 2 * std::sin(3.141592653589793));
 
     parent.vx = 3;
     parent.vy = -4;  // course below 0 is brought into [0, 2 pi)
-    CObject oblique(&parent, KIND_ROCK);
+    CObject oblique(world, &parent, KIND_ROCK);
     EXPECT_NEAR(oblique.vx, 3, 1e-14);
     EXPECT_NEAR(oblique.vy, -4, 1e-14);
 }

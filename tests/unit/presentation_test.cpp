@@ -10,7 +10,7 @@
 #include "headless_game.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
-#include "shell/hud.h"
+#include "present/hud.h"
 #include "shell/startup.h"
 #include "world/world.h"
 
@@ -74,8 +74,8 @@ private:
 };
 
 TEST_F(Presentation, EachPlayersBarsStandInTheirOwnCornerInTheirOwnColours) {
-    const std::shared_ptr<Ship> ship1 = session->match.ship1.lock();
-    const std::shared_ptr<Ship> ship2 = session->match.ship2.lock();
+    const std::shared_ptr<Ship> ship1 = match().ship1.lock();
+    const std::shared_ptr<Ship> ship2 = match().ship2.lock();
     ship1->hp = 3;
     ship1->energy = 1000;  // gauge rows 428 ... 478
     ship2->hp = 5;
@@ -108,8 +108,8 @@ TEST_F(Presentation, EachPlayersBarsStandInTheirOwnCornerInTheirOwnColours) {
 // is left without an opponent and stops once player 2's ship is gone.
 TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
     BITMAP* expected = create_bitmap(800, 600);
-    std::shared_ptr<Ship> ship2 = session->match.ship2.lock();
-    std::shared_ptr<Ship> ship1 = session->match.ship1.lock();
+    std::shared_ptr<Ship> ship2 = match().ship2.lock();
+    std::shared_ptr<Ship> ship1 = match().ship1.lock();
     ship2->vx = -1;  // closing on ship 1: a time to contact that is neither 666 nor 999
     FrameOutput output;
     output.window = window;
@@ -131,9 +131,9 @@ TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
     EXPECT_TRUE(samePixels(window, expected));
 
     // Ship 1 gone: the readout without its time to contact.
-    for (auto it = theWorld.objects.begin(); it != theWorld.objects.end(); ++it) {
+    for (auto it = world().objects.begin(); it != world().objects.end(); ++it) {
         if (it->get() == ship1.get()) {
-            theWorld.objects.erase(it);
+            world().objects.erase(it);
             break;
         }
     }
@@ -145,7 +145,7 @@ TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
     EXPECT_TRUE(samePixels(window, expected));
 
     // Ship 2 gone: nothing but the picture.
-    theWorld.objects.clear();
+    world().objects.clear();
     ship2.reset();
     clear_to_color(window, makecol(1, 2, 3));
     presentFrame(*session, output);

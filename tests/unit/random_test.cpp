@@ -3,14 +3,15 @@
 #include "world/random.h"
 
 TEST(GameRand, FollowsTheFifteenBitGenerator) {
-    seedGameRand(7942);
+    GameRandom random;
+    random.seed(7942);
     std::uint32_t state = 7942;
     for (int i = 0; i < 1000; ++i) {
         state = state * 1103515245u + 12345u;
         const int expected = static_cast<int>((state >> 16) & 0x7FFF);
-        ASSERT_EQ(gameRand(), expected) << "draw " << i + 1;
+        ASSERT_EQ(random.next(), expected) << "draw " << i + 1;
     }
-    EXPECT_EQ(gameRandDraws(), 1000u);
-    seedGameRand(7942);
-    EXPECT_EQ(gameRandDraws(), 0u);
+    EXPECT_EQ(random.draws(), 1000u);
+    random.seed(7942);
+    EXPECT_EQ(random.draws(), 0u);
 }

@@ -31,11 +31,10 @@ BITMAP* blankSprite(int w, int h) {
 
 class RendererTest : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
         useHeadlessLibrary();
-        theWorld.objects.clear();
         engineVoice1 = engineVoice2 = -1;
-        nextControllerX = 4;
         saved = {shipSprite1, shipSprite2, rockSprite, explosionSprite};
         savedThrust = thrustSample;
         thrustSample = create_sample(8, 0, 11025, 100);
@@ -45,12 +44,10 @@ protected:
         explosionSprite = blankSprite(64, 48);
         picture = create_bitmap(640, 480);
         clear_bitmap(picture);
-        canvas = Canvas{picture, &sound, &drawn, false, makeStarShades()};
+        target = RenderTarget{picture, &sound, &drawn, false, makeStarShades()};
     }
     void TearDown() override {
-        theWorld.objects.clear();
         engineVoice1 = engineVoice2 = -1;
-        nextControllerX = 4;
         for (BITMAP* sprite : {shipSprite1, shipSprite2, rockSprite, explosionSprite}) {
             if (sprite) destroy_bitmap(sprite);
         }
@@ -65,13 +62,13 @@ protected:
 
     template <class T>
     T& add(T* object) {
-        theWorld.addObject(object);
+        world.addObject(object);
         return *object;
     }
 
     void draw(const Camera& camera, CObject& object) {
-        for (const ObjectRef& o : theWorld.objects) {
-            if (o.get() == &object) return drawObject(camera, theWorld, canvas, o);
+        for (const ObjectRef& o : world.objects) {
+            if (o.get() == &object) return drawObject(camera, world, target, *o);
         }
         FAIL() << "object not in the world";
     }
@@ -96,7 +93,7 @@ protected:
     BITMAP* picture = nullptr;
     SoundCallLog sound;
     std::vector<SpriteDrawn> drawn;
-    Canvas canvas{nullptr, nullptr};
+    RenderTarget target{nullptr, nullptr};
 };
 
 TEST_F(RendererTest, ShipSpriteIsChosenByOwnerAndPlacedAtItsCorner) {
@@ -108,9 +105,9 @@ TEST_F(RendererTest, ShipSpriteIsChosenByOwnerAndPlacedAtItsCorner) {
     };
     const Case cases[] = {{1, 0.5, "ship1", -20}, {2, 3.141592653589793, "ship2", -128}, {5, 0.5, "ship2", -20}};
     for (const Case& c : cases) {
-        theWorld.objects.clear();
+        world.objects.clear();
         drawn.clear();
-        Ship& ship = add(new Ship(c.owner, 100, 200, c.heading));
+        Ship& ship = add(new Ship(world, c.owner, 100, 200, c.heading));
         draw(fullView, ship);
         ASSERT_EQ(drawn.size(), 1u) << "owner " << c.owner;
         EXPECT_EQ(std::string(drawn[0].name), c.name);
@@ -122,7 +119,7 @@ TEST_F(RendererTest, ShipSpriteIsChosenByOwnerAndPlacedAtItsCorner) {
 }
 
 TEST_F(RendererTest, ThrustingShipIsPannedByItsPlaceInThePicture) {
-    Ship& ship = add(new Ship(1, 100, 200, 0.5));
+    Ship& ship = add(new Ship(world, 1, 100, 200, 0.5));
     ship.thrusting = true;
     sound.nextVoice = 3;
     draw(fullView, ship);
@@ -134,7 +131,7 @@ TEST_F(RendererTest, ThrustingShipIsPannedByItsPlaceInThePicture) {
 TEST_F(RendererTest, ShipWithoutASpriteIsNotDrawnButStillSounds) {
     destroy_bitmap(shipSprite1);
     shipSprite1 = nullptr;
-    Ship& ship = add(new Ship(1, 100, 200, 0.5));
+    Ship& ship = add(new Ship(world, 1, 100, 200, 0.5));
     ship.thrusting = true;
     sound.nextVoice = 0;
     draw(fullView, ship);
@@ -143,14 +140,14 @@ TEST_F(RendererTest, ShipWithoutASpriteIsNotDrawnButStillSounds) {
 }
 
 TEST_F(RendererTest, RocksAndExplosionsAreScaledByTheirRadius) {
-    Rock& rock = add(new Rock(nullptr));
+    Rock& rock = add(new Rock(world, nullptr));
     rock.x = 300;
     rock.y = 200;
     rock.radius = 28;
     rock.heading = 1.0;
     draw(fullView, rock);
 
-    Explosion& boom = add(new Explosion(rock));
+    Explosion& boom = add(new Explosion(world, rock));
     boom.radius = 24;
     boom.heading = 0;
     draw(fullView, boom);
@@ -174,43 +171,31 @@ TEST_F(RendererTest, DrawWorldDrawsInListOrderAndLeavesOutWhatIsOutOfView) {
         o.x = x;
         o.y = y;
     };
-    add(new Ship(1, 100, 100, 0));
-    place(add(new Rock(nullptr)), 600, 400);  // out of view
-    place(add(new Rock(nullptr)), 50, 50);
-    add(new Ship(2, 300, 200, 0));
-    place(add(new Rock(nullptr)), 700, 100);  // wraps to (60, 100): in view
-    Rock& bigRock = add(new Rock(nullptr));
+    add(new Ship(world, 1, 100, 100, 0));
+    place(add(new Rock(world, nullptr)), 600, 400);  // out of view
+    place(add(new Rock(world, nullptr)), 50, 50);
+    add(new Ship(world, 2, 300, 200, 0));
+    place(add(new Rock(world, nullptr)), 60, 100);
+    Rock& bigRock = add(new Rock(world, nullptr));
     place(bigRock, 330, 100);  // centre just outside: the whole sprite goes
     bigRock.radius = 28;
-    place(add(new Explosion(bigRock)), 500, 100);  // out of view
-    add(new Sound(CUE_SHOT, 100, 100));              // heard, not drawn
+    place(add(new Explosion(world, bigRock)), 500, 100);  // out of view
+    add(new Sound(world, CUE_SHOT, 100, 100));              // heard, not drawn
 
-    drawWorld(theWorld, quarter, canvas);
+    drawWorld(world, quarter, target);
     EXPECT_EQ(namesDrawn(), (std::vector<std::string>{"ship1", "rock", "ship2", "rock"}));
-    EXPECT_EQ(theWorld.objects[4]->x, 60);
-}
-
-TEST_F(RendererTest, EveryObjectIsWrappedWhetherOrNotItIsDrawn) {
-    const Camera quarter = viewOn(160, 120, 320, 240);
-    Rock& rock = add(new Rock(nullptr));
-    rock.x = -10;
-    rock.y = 500;
-    draw(quarter, rock);
-    EXPECT_EQ(rock.x, 630);
-    EXPECT_EQ(rock.y, 20);
-    EXPECT_TRUE(drawn.empty());
 }
 
 TEST_F(RendererTest, StarfieldIsDrawnEvenWhenItsCentreIsOutOfView) {
     const Camera upperRight = viewOn(480, 360, 320, 240);  // (40, 40) is far outside
-    Starfield& field = add(new Starfield());
+    Starfield& field = add(new Starfield(world));
     field.activeStars = 1;
     field.stars[0] = Star{0, 0, itofix(2), 10, 20};
     draw(upperRight, field);
     EXPECT_EQ(getpixel(picture, 10, 20), makecol(255, 255, 255));
 
     // Any other object with its centre there is left out.
-    Rock& rock = add(new Rock(nullptr));
+    Rock& rock = add(new Rock(world, nullptr));
     rock.x = 40;
     rock.y = 40;
     draw(upperRight, rock);
@@ -218,8 +203,8 @@ TEST_F(RendererTest, StarfieldIsDrawnEvenWhenItsCentreIsOutOfView) {
 }
 
 TEST_F(RendererTest, OverlayShowsCircleIntegrityArcLeadLineAndMarks) {
-    canvas.overlay = true;
-    Ship& ship = add(new Ship(1, 100, 200, 0.5));
+    target.overlay = true;
+    Ship& ship = add(new Ship(world, 1, 100, 200, 0.5));
     ship.vx = 1;
     ship.vy = 2;
     draw(fullView, ship);
@@ -236,8 +221,8 @@ TEST_F(RendererTest, OverlayShowsCircleIntegrityArcLeadLineAndMarks) {
 }
 
 TEST_F(RendererTest, OverlayArcAtHalfIntegrityCoversOnlyTheLowerHalf) {
-    canvas.overlay = true;
-    Ship& ship = add(new Ship(1, 100, 200, 0));
+    target.overlay = true;
+    Ship& ship = add(new Ship(world, 1, 100, 200, 0));
     ship.hp = 50;
     draw(fullView, ship);
     EXPECT_EQ(getpixel(picture, 100, 270), makecol(255, 0, 0));
@@ -245,9 +230,9 @@ TEST_F(RendererTest, OverlayArcAtHalfIntegrityCoversOnlyTheLowerHalf) {
 }
 
 TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) {
-    add(new Ship(1, 300, 300, 0));
-    kinput& first = add(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.lastObject()));
-    kinput& second = add(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.objects[0]));
+    add(new Ship(world, 1, 300, 300, 0));
+    kinput& first = add(new kinput(world, GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, world.lastObject()));
+    kinput& second = add(new kinput(world, GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, world.objects[0]));
     EXPECT_EQ(first.x, 4);
     EXPECT_EQ(second.x, 16);
 
@@ -255,7 +240,7 @@ TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) 
     draw(fullView, second);
     EXPECT_EQ(pixelsSet(), 0);  // no sprite, no overlay without the flag
 
-    canvas.overlay = true;
+    target.overlay = true;
     draw(fullView, first);
     draw(fullView, second);
     EXPECT_TRUE(drawn.empty());
@@ -268,10 +253,10 @@ TEST_F(RendererTest, ControllersShowOnlyAsOverlayCirclesNearTheLowerLeftCorner) 
 }
 
 TEST_F(RendererTest, NoOverlayForAnObjectWithoutRadius) {
-    canvas.overlay = true;
-    Sound& event = add(new Sound(CUE_IMPACT, 300, 200));
+    target.overlay = true;
+    Sound& event = add(new Sound(world, CUE_IMPACT, 300, 200));
     event.radius = 0;
-    Ship& ship = add(new Ship(1, 100, 200, 0));
+    Ship& ship = add(new Ship(world, 1, 100, 200, 0));
     ship.radius = 0;
     draw(fullView, event);
     draw(fullView, ship);

@@ -19,9 +19,10 @@ namespace {
 template <class Ok>
 std::uint32_t findSeed(int n, Ok ok) {
     for (std::uint32_t s = 1;; ++s) {
-        seedGameRand(s);
+        GameRandom random;
+        random.seed(s);
         std::vector<int> r;
-        for (int i = 0; i < n; ++i) r.push_back(gameRand());
+        for (int i = 0; i < n; ++i) r.push_back(random.next());
         if (ok(r)) return s;
     }
 }
@@ -33,8 +34,8 @@ std::uint32_t seedWithDraw(int index, int value) {
 
 double fraction(int r) { return r * (1.0 / 32768.0); }
 
-std::unique_ptr<Rock> rockOfMass(double m) {
-    std::unique_ptr<Rock> rock(splitRock(nullptr));
+std::unique_ptr<Rock> rockOfMass(World& world, double m) {
+    std::unique_ptr<Rock> rock(splitRock(world, nullptr));
     rock->mass = m;
     rock->radius = 7 * std::sqrt(m / 100);
     rock->hp = rock->hpMax = static_cast<int>(m);
@@ -43,16 +44,15 @@ std::unique_ptr<Rock> rockOfMass(double m) {
 
 class Rocks : public ::testing::Test {
 protected:
-    void SetUp() override { theWorld.objects.clear(); }
-    void TearDown() override { theWorld.objects.clear(); }
+    World world;
 };
 
 }  // namespace
 
 TEST_F(Rocks, BigRockIsPlacedByTheRandomRockVariant) {
-    const std::vector<int> r = peekDraws(321, 4);
-    std::unique_ptr<Rock> rock(splitRock(nullptr));
-    EXPECT_EQ(gameRandDraws(), 4u) << "no draws beyond the base construction's";
+    const std::vector<int> r = peekDraws(world, 321, 4);
+    std::unique_ptr<Rock> rock(splitRock(world, nullptr));
+    EXPECT_EQ(world.random.draws(), 4u) << "no draws beyond the base construction's";
     EXPECT_EQ(rock->kind, KIND_ROCK);
     EXPECT_EQ(rock->mass, 1600);
     EXPECT_EQ(rock->radius, 28);
@@ -65,7 +65,7 @@ TEST_F(Rocks, BigRockIsPlacedByTheRandomRockVariant) {
 }
 
 TEST_F(Rocks, SmallestFragmentFromTheBigRock) {
-    std::unique_ptr<Rock> parent(splitRock(nullptr));
+    std::unique_ptr<Rock> parent(splitRock(world, nullptr));
     parent->x = 100;
     parent->y = 200;
     parent->vx = 0.3;
@@ -83,9 +83,9 @@ TEST_F(Rocks, SmallestFragmentFromTheBigRock) {
     const std::uint32_t seed = findSeed(6, [&](const std::vector<int>& d) {
         return d[2] == 0 && offAxis(d[3]) && offAxis(d[4]) && d[5] > 1000;
     });
-    const std::vector<int> r = peekDraws(seed, 6);
-    std::unique_ptr<Rock> fragment(splitRock(parent.get()));
-    EXPECT_EQ(gameRandDraws(), 6u);
+    const std::vector<int> r = peekDraws(world, seed, 6);
+    std::unique_ptr<Rock> fragment(splitRock(world, parent.get()));
+    EXPECT_EQ(world.random.draws(), 6u);
 
     EXPECT_NEAR(fragment->mass, 8, 1e-12);
     EXPECT_NEAR(fragment->radius, 7 * std::sqrt(0.08), 1e-12);
@@ -126,9 +126,9 @@ TEST_F(Rocks, FragmentMassFollowsTheDrawnFraction) {
     for (double m : {1600.0, 50.0, 33.5}) {
         for (std::uint32_t s = 1; s <= 40; ++s) {
             SCOPED_TRACE(testing::Message() << "mass " << m << ", seed " << s);
-            std::unique_ptr<Rock> parent = rockOfMass(m);
-            const std::vector<int> r = peekDraws(s, 3);
-            std::unique_ptr<Rock> fragment(splitRock(parent.get()));
+            std::unique_ptr<Rock> parent = rockOfMass(world, m);
+            const std::vector<int> r = peekDraws(world, s, 3);
+            std::unique_ptr<Rock> fragment(splitRock(world, parent.get()));
             const double mn = fraction(r[2]) * (m / 2 - 8) + 8;
             EXPECT_NEAR(fragment->mass, mn, 1e-9);
             EXPECT_GE(fragment->mass, 8 - 1e-9);
@@ -145,7 +145,7 @@ TEST_F(Rocks, FragmentMassFollowsTheDrawnFraction) {
 }
 
 TEST_F(Rocks, LightRocksDrawNothingWhenHit) {
-    CObject other(nullptr, KIND_SHIP);
+    CObject other(world, nullptr, KIND_SHIP);
     other.radius = 1;
     struct Case {
         double mass;
@@ -153,18 +153,18 @@ TEST_F(Rocks, LightRocksDrawNothingWhenHit) {
     };
     for (const Case c : {Case{8, 0}, Case{16, 0}, Case{16.000001, 1}, Case{17, 1}}) {
         SCOPED_TRACE(c.mass);
-        std::unique_ptr<Rock> rock = rockOfMass(c.mass);
+        std::unique_ptr<Rock> rock = rockOfMass(world, c.mass);
         rock->hp = 3;  // hit hard: a heavier one would be likely to shed
-        seedGameRand(1);
-        rock->onImpact(theWorld, other, 2, 0);
+        world.random.seed(1);
+        rock->onImpact(world, other, 2, 0);
         if (c.draws == 0) {
-            EXPECT_EQ(gameRandDraws(), 0u);
+            EXPECT_EQ(world.random.draws(), 0u);
             EXPECT_EQ(rock->hp, 1) << "damage sqrt(1) * 2, and nothing else";
-            EXPECT_TRUE(theWorld.objects.empty());
+            EXPECT_TRUE(world.objects.empty());
         } else {
-            EXPECT_GE(gameRandDraws(), 1u);
+            EXPECT_GE(world.random.draws(), 1u);
         }
-        theWorld.objects.clear();
+        world.objects.clear();
     }
 }
 
@@ -187,31 +187,31 @@ TEST_F(Rocks, SheddingChanceIsOneLessTheSquaredIntegrity) {
         {"driven to -hpMax", 100, 100, 200, 32767, false},
         {"driven below -hpMax", 100, 100, 260, 32767, false},
     };
-    CObject other(nullptr, KIND_SHIP);
+    CObject other(world, nullptr, KIND_SHIP);
     other.radius = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        theWorld.objects.clear();
-        std::unique_ptr<Rock> rock = rockOfMass(c.hpMax == 62 ? 50 : 100);
+        world.objects.clear();
+        std::unique_ptr<Rock> rock = rockOfMass(world, c.hpMax == 62 ? 50 : 100);
         rock->hp = c.hp;
         rock->hpMax = c.hpMax;
-        seedGameRand(seedWithDraw(0, c.draw));
-        rock->onImpact(theWorld, other, c.dv, 0);
-        EXPECT_EQ(theWorld.objects.size(), c.sheds ? 1u : 0u);
-        EXPECT_EQ(gameRandDraws(), c.sheds ? 7u : 1u) << "u, then the fragment's six";
+        world.random.seed(seedWithDraw(0, c.draw));
+        rock->onImpact(world, other, c.dv, 0);
+        EXPECT_EQ(world.objects.size(), c.sheds ? 1u : 0u);
+        EXPECT_EQ(world.random.draws(), c.sheds ? 7u : 1u) << "u, then the fragment's six";
     }
     EXPECT_NEAR(1 - shotP, 0.35, 0.005);
 }
 
 TEST_F(Rocks, FreshShotShedsAFragmentOfUpToAQuarterOfItsMass) {
-    Ship ship(1, 0, 0, 0);
-    std::unique_ptr<Rock> shot(makeShot(ship));
-    CObject other(nullptr, KIND_SHIP);
+    Ship ship(world, 1, 0, 0, 0);
+    std::unique_ptr<Rock> shot(makeShot(world, ship));
+    CObject other(world, nullptr, KIND_SHIP);
     const std::uint32_t seed = seedWithDraw(0, 32767);
-    const std::vector<int> r = peekDraws(seed, 4);  // u, the fragment's base two, f
-    shot->onImpact(theWorld, other, 0, 0);
-    ASSERT_EQ(theWorld.objects.size(), 1u);
-    const CObject& fragment = *theWorld.objects[0];
+    const std::vector<int> r = peekDraws(world, seed, 4);  // u, the fragment's base two, f
+    shot->onImpact(world, other, 0, 0);
+    ASSERT_EQ(world.objects.size(), 1u);
+    const CObject& fragment = *world.objects[0];
     const double mn = fraction(r[3]) * (25 - 8) + 8;
     EXPECT_NEAR(fragment.mass, mn, 1e-12);
     EXPECT_NEAR(shot->mass, 50 - mn, 1e-12);
@@ -221,41 +221,41 @@ TEST_F(Rocks, FreshShotShedsAFragmentOfUpToAQuarterOfItsMass) {
 }
 
 TEST_F(Rocks, RockOutOfIntegrityExplodesAtItsNextUpdateWithoutMoving) {
-    std::unique_ptr<Rock> rock = rockOfMass(100);
+    std::unique_ptr<Rock> rock = rockOfMass(world, 100);
     rock->x = 10;
     rock->y = 20;
     rock->vx = 1;
     rock->vy = 2;
     rock->hp = 0;
-    EXPECT_TRUE(rock->update(theWorld));
+    EXPECT_TRUE(rock->update(world));
     EXPECT_EQ(rock->x, 10);
     EXPECT_EQ(rock->y, 20);
-    ASSERT_EQ(theWorld.objects.size(), 1u);
-    auto explosion = castObject<Explosion>(theWorld.objects[0]);
+    ASSERT_EQ(world.objects.size(), 1u);
+    auto explosion = castObject<Explosion>(world.objects[0]);
     ASSERT_TRUE(explosion);
     EXPECT_EQ(explosion->x, 10);
     EXPECT_EQ(explosion->y, 20);
     EXPECT_EQ(explosion->radiusMax, 14);
 
-    theWorld.objects.clear();
+    world.objects.clear();
     rock->hp = 1;
-    EXPECT_FALSE(rock->update(theWorld));
+    EXPECT_FALSE(rock->update(world));
     EXPECT_NEAR(rock->x, 10.99, 1e-12);
-    EXPECT_TRUE(theWorld.objects.empty());
+    EXPECT_TRUE(world.objects.empty());
 }
 
 TEST_F(Rocks, DeadRockInTheWorldLeavesItsExplosionInTheSamePass) {
-    theWorld.addObject(rockOfMass(100).release());
-    theWorld.objects[0]->hp = -5;
-    theWorld.stepWorld({});
-    ASSERT_EQ(theWorld.objects.size(), 1u);
-    auto explosion = castObject<Explosion>(theWorld.objects[0]);
+    world.addObject(rockOfMass(world, 100).release());
+    world.objects[0]->hp = -5;
+    world.stepWorld({});
+    ASSERT_EQ(world.objects.size(), 1u);
+    auto explosion = castObject<Explosion>(world.objects[0]);
     ASSERT_TRUE(explosion);
     EXPECT_EQ(explosion->hp, 29) << "already updated once";
 }
 
 TEST_F(Rocks, CollidesWithShipsAndRocksOnlyWhateverTheOwner) {
-    std::unique_ptr<Rock> rock = rockOfMass(50);
+    std::unique_ptr<Rock> rock = rockOfMass(world, 50);
     rock->owner = 1;
     struct Case {
         int kind;
@@ -264,21 +264,21 @@ TEST_F(Rocks, CollidesWithShipsAndRocksOnlyWhateverTheOwner) {
     for (const Case c : {Case{KIND_SHIP, 15}, Case{KIND_ROCK, 15}, Case{KIND_CONTROLLER, 0},
                          Case{KIND_EXPLOSION, 0}, Case{KIND_SOUND, 0}, Case{KIND_STARFIELD, 0}}) {
         SCOPED_TRACE(c.kind);
-        CObject other(c.kind == KIND_ROCK ? rock.get() : nullptr, c.kind);
+        CObject other(world, c.kind == KIND_ROCK ? rock.get() : nullptr, c.kind);
         other.owner = 1;
         EXPECT_EQ(rock->collisionFlags(other), c.flags);
     }
-    nextControllerX = 4;
+    world.nextControllerX = 4;
 }
 
 TEST_F(Rocks, ShotStartsAsACopyOfItsShipWithAPushAlongTheHeading) {
-    Ship ship(1, 50, 60, 0.7);
+    Ship ship(world, 1, 50, 60, 0.7);
     ship.vx = 0.5;
     ship.vy = -0.25;
     ship.spin = 0.02;
-    seedGameRand(9);
-    std::unique_ptr<Rock> shot(makeShot(ship));
-    EXPECT_EQ(gameRandDraws(), 2u);
+    world.random.seed(9);
+    std::unique_ptr<Rock> shot(makeShot(world, ship));
+    EXPECT_EQ(world.random.draws(), 2u);
     EXPECT_EQ(shot->kind, KIND_ROCK);
     EXPECT_EQ(shot->x, 50);
     EXPECT_EQ(shot->y, 60);
@@ -296,9 +296,9 @@ TEST_F(Rocks, ShotStartsAsACopyOfItsShipWithAPushAlongTheHeading) {
 }
 
 TEST_F(Rocks, ShotFromAShipAtRestLeavesAt594AlongTheHeading) {
-    Ship ship(2, 50, 60, 2.5);
-    std::unique_ptr<Rock> shot(makeShot(ship));
-    EXPECT_FALSE(shot->update(theWorld));
+    Ship ship(world, 2, 50, 60, 2.5);
+    std::unique_ptr<Rock> shot(makeShot(world, ship));
+    EXPECT_FALSE(shot->update(world));
     EXPECT_NEAR(std::sqrt(shot->vx * shot->vx + shot->vy * shot->vy), 5.94, 1e-12);
     EXPECT_NEAR(std::atan2(shot->vy, shot->vx), 2.5, 1e-12);
     EXPECT_NEAR(shot->x, 50 + 5.94 * std::cos(2.5), 1e-12);

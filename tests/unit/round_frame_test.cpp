@@ -9,9 +9,7 @@
 #include "entities/ship.h"
 #include "headless_game.h"
 #include "present/large_text.h"
-#include "shell/match_state.h"
-#include "world/random.h"
-#include "world/world.h"
+#include "match/match_state.h"
 
 namespace {
 
@@ -24,77 +22,77 @@ protected:
 };
 
 TEST_F(RoundFrameTest, WithoutRoundsALostShipChangesNothingOfTheRounds) {
-    lose(session->match.ship2);
+    lose(match().ship2);
     frames(ROUND_PAUSE_FRAMES + 5);
-    EXPECT_EQ(session->rounds, RoundState{});
-    EXPECT_TRUE(session->match.ship2.expired()) << "the match goes on without it";
+    EXPECT_EQ(match().rounds, RoundState{});
+    EXPECT_TRUE(match().ship2.expired()) << "the match goes on without it";
 }
 
 TEST_F(RoundFrameTest, TheNextRoundOpensAsTheMatchDoesWithTheGeneratorRunningOn) {
-    session->roundsToWin = 2;
-    const std::shared_ptr<Ship> oldShip1 = session->match.ship1.lock();
-    lose(session->match.ship2);
+    match().roundsToWin = 2;
+    const std::shared_ptr<Ship> oldShip1 = match().ship1.lock();
+    lose(match().ship2);
     frame(FrameInput{});  // the ship bursts in this frame's step: the round is decided
-    ASSERT_EQ(session->rounds.phase, RoundPhase::Pause);
-    EXPECT_EQ(session->rounds.score, (std::array<int, 2>{{1, 0}}));
+    ASSERT_EQ(match().rounds.phase, RoundPhase::Pause);
+    EXPECT_EQ(match().rounds.score, (std::array<int, 2>{{1, 0}}));
 
     // The world runs on through the pause; the survivor is still the same ship.
     frames(ROUND_PAUSE_FRAMES - 1);
-    EXPECT_EQ(session->rounds.round, 1);
-    EXPECT_EQ(session->match.ship1.lock(), oldShip1);
-    const MatchState beforeSetUp = saveMatch(*session);
-    const std::uint32_t drawn = gameRandDraws();
+    EXPECT_EQ(match().rounds.round, 1);
+    EXPECT_EQ(match().ship1.lock(), oldShip1);
+    const MatchState beforeSetUp = saveMatch(match());
+    const std::uint64_t drawn = world().random.draws();
 
     frame(FrameInput{});  // the pause's last frame sets up round 2
-    EXPECT_EQ(session->rounds.round, 2);
-    EXPECT_EQ(session->rounds.phase, RoundPhase::Fighting);
-    const std::shared_ptr<Ship> ship1 = session->match.ship1.lock();
-    const std::shared_ptr<Ship> ship2 = session->match.ship2.lock();
+    EXPECT_EQ(match().rounds.round, 2);
+    EXPECT_EQ(match().rounds.phase, RoundPhase::Fighting);
+    const std::shared_ptr<Ship> ship1 = match().ship1.lock();
+    const std::shared_ptr<Ship> ship2 = match().ship2.lock();
     ASSERT_TRUE(ship1 && ship2);
     EXPECT_NE(ship1, oldShip1);
-    EXPECT_EQ(theWorld.objects.size(), 6u) << "stars, two ships with their controllers, the rock";
+    EXPECT_EQ(world().objects.size(), 6u) << "stars, two ships with their controllers, the rock";
     EXPECT_EQ(ship1->x, World::width / 3);
     EXPECT_EQ(ship1->y, World::height / 2);
     EXPECT_EQ(ship1->heading, 0);
     EXPECT_EQ(ship2->x, (2 * World::width) / 3);
     EXPECT_EQ(ship2->y, World::height / 2 + 5);
     EXPECT_EQ(ship1->hp, ship1->hpMax);
-    EXPECT_EQ(theWorld.objects[2]->x, FIRST_CONTROLLER_X) << "the controllers' row starts again";
-    EXPECT_EQ(gameRandDraws(), drawn + 14) << "the set-up's draws on top of the match's, not reseeded";
-    const std::uint64_t afterSetUp = matchChecksum(*session);
+    EXPECT_EQ(world().objects[2]->x, FIRST_CONTROLLER_X) << "the controllers' row starts again";
+    EXPECT_EQ(world().random.draws(), drawn + 14) << "the set-up's draws on top of the match's, not reseeded";
+    const std::uint64_t afterSetUp = matchChecksum(match());
 
     // The frame that sets up a round runs again to the same state from the saved one.
-    restoreMatch(*session, beforeSetUp);
-    EXPECT_EQ(session->rounds.round, 1);
-    EXPECT_EQ(matchChecksum(*session), matchChecksum(beforeSetUp));
+    restoreMatch(match(), beforeSetUp);
+    EXPECT_EQ(match().rounds.round, 1);
+    EXPECT_EQ(matchChecksum(match()), matchChecksum(beforeSetUp));
     frame(FrameInput{});
-    EXPECT_EQ(matchChecksum(*session), afterSetUp);
+    EXPECT_EQ(matchChecksum(match()), afterSetUp);
 }
 
 TEST_F(RoundFrameTest, TheRoundsAreInTheSavedMatchAndItsChecksum) {
-    session->roundsToWin = 3;
-    const MatchState opening = saveMatch(*session);
-    const std::uint64_t sum = matchChecksum(*session);
-    session->rounds.score[1] = 1;
-    EXPECT_NE(matchChecksum(*session), sum);
-    session->rounds.score[1] = 0;
-    session->rounds.pauseLeft = 4;
-    EXPECT_NE(matchChecksum(*session), sum);
-    restoreMatch(*session, opening);
-    EXPECT_EQ(session->rounds, RoundState{});
-    EXPECT_EQ(matchChecksum(*session), sum);
+    match().roundsToWin = 3;
+    const MatchState opening = saveMatch(match());
+    const std::uint64_t sum = matchChecksum(match());
+    match().rounds.score[1] = 1;
+    EXPECT_NE(matchChecksum(match()), sum);
+    match().rounds.score[1] = 0;
+    match().rounds.pauseLeft = 4;
+    EXPECT_NE(matchChecksum(match()), sum);
+    restoreMatch(match(), opening);
+    EXPECT_EQ(match().rounds, RoundState{});
+    EXPECT_EQ(matchChecksum(match()), sum);
 }
 
 TEST_F(RoundFrameTest, TheLastRoundEndsTheMatchAfterTheWinnerIsShown) {
-    session->roundsToWin = 1;
-    lose(session->match.ship1);
+    match().roundsToWin = 1;
+    lose(match().ship1);
     frame(FrameInput{});
-    ASSERT_TRUE(matchWon(session->rounds));
+    ASSERT_TRUE(matchWon(match().rounds));
     frames(ROUND_PAUSE_FRAMES - 1);
-    EXPECT_FALSE(matchOver(session->rounds));
+    EXPECT_FALSE(matchOver(match().rounds));
     frame(FrameInput{});
-    EXPECT_TRUE(matchOver(session->rounds));
-    EXPECT_EQ(resultLine(session->rounds), "result: player 2 wins 0 : 1");
+    EXPECT_TRUE(matchOver(match().rounds));
+    EXPECT_EQ(resultLine(match().rounds), "result: player 2 wins 0 : 1");
 }
 
 // Count of pixels of colour in bitmap, and the box they fill.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/round_rules.h"
+#include "match/round_rules.h"
 
 namespace {
 

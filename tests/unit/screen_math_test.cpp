@@ -25,6 +25,7 @@ void shape(CObject& body, double heading, double radius) {
 }
 
 TEST(ScreenMathTest, ShipSpriteIsShownAtOnePixelPerWorldUnitTurningWithItsHeading) {
+    World world;
     struct Case {
         double heading;
         int angleUnits;
@@ -32,7 +33,7 @@ TEST(ScreenMathTest, ShipSpriteIsShownAtOnePixelPerWorldUnitTurningWithItsHeadin
     // -heading * 128 / pi, truncated: -20.37 gives -20; pi gives exactly -128.
     const Case cases[] = {{0.5, -20}, {3.141592653589793, -128}, {0, 0}, {6.2, -252}};
     for (const Case& c : cases) {
-        Ship ship(1, 100, 200, 0);
+        Ship ship(world, 1, 100, 200, 0);
         shape(ship, c.heading, 10);
         const SpritePlacement at = shipSpritePlacement(fullView, ship, 32, 24);
         EXPECT_EQ(at.x, 84);
@@ -41,12 +42,13 @@ TEST(ScreenMathTest, ShipSpriteIsShownAtOnePixelPerWorldUnitTurningWithItsHeadin
         EXPECT_EQ(at.scale, 65536);
     }
     // Half the world shown: twice the size.
-    Ship ship(1, 300, 200, 0);
+    Ship ship(world, 1, 300, 200, 0);
     shape(ship, 0, 10);
     EXPECT_EQ(shipSpritePlacement(viewOn(300, 200, 320, 240), ship, 32, 24).scale, itofix(2));
 }
 
 TEST(ScreenMathTest, RockAndExplosionSpritesScaleWithTheRadiusAndTurnTheOtherWay) {
+    World world;
     struct Case {
         Camera camera;
         double radius, heading;
@@ -62,7 +64,7 @@ TEST(ScreenMathTest, RockAndExplosionSpritesScaleWithTheRadiusAndTurnTheOtherWay
         {fullView, 7, 0, 40, 30, 7, 280, 265, 0, 1.0},
     };
     for (const Case& c : cases) {
-        Ship body(1, 300, 200, 0);
+        Ship body(world, 1, 300, 200, 0);
         shape(body, c.heading, c.radius);
         const SpritePlacement at = bodySpritePlacement(c.camera, body, c.sw, c.sh, c.radius / c.spriteRadius);
         EXPECT_EQ(at.x, c.x) << "radius " << c.radius;
@@ -73,8 +75,9 @@ TEST(ScreenMathTest, RockAndExplosionSpritesScaleWithTheRadiusAndTurnTheOtherWay
 }
 
 TEST(ScreenMathTest, SpriteHalvesAreIntegerHalves) {
+    World world;
     // A 33 x 25 ship sprite is offset by 16 and 12, not 16.5 and 12.5.
-    Ship ship(1, 100, 200, 0);
+    Ship ship(world, 1, 100, 200, 0);
     shape(ship, 0, 10);
     const SpritePlacement at = shipSpritePlacement(fullView, ship, 33, 25);
     EXPECT_EQ(at.x, 84);
@@ -102,7 +105,8 @@ TEST(ScreenMathTest, PanRunsFrom0AtTheLeftEdgeTo254AtTheRight) {
 }
 
 TEST(ScreenMathTest, OverlayMarksOfAMovingShipAtTheFullView) {
-    Ship ship(1, 100, 200, 0);
+    World world;
+    Ship ship(world, 1, 100, 200, 0);
     shape(ship, 0.5, 10);
     ship.vx = 1;
     ship.vy = 2;
@@ -119,6 +123,7 @@ TEST(ScreenMathTest, OverlayMarksOfAMovingShipAtTheFullView) {
 }
 
 TEST(ScreenMathTest, IntegrityArcShrinksTowardsTheBottom) {
+    World world;
     struct Case {
         int hp, hpMax, from, to;
     };
@@ -131,7 +136,7 @@ TEST(ScreenMathTest, IntegrityArcShrinksTowardsTheBottom) {
         {50, 62, -166, 38},    // a fresh shot: b 102
     };
     for (const Case& c : cases) {
-        Ship ship(1, 100, 200, 0);
+        Ship ship(world, 1, 100, 200, 0);
         shape(ship, 0, 10);
         ship.hp = c.hp;
         ship.hpMax = c.hpMax;
@@ -142,7 +147,8 @@ TEST(ScreenMathTest, IntegrityArcShrinksTowardsTheBottom) {
 }
 
 TEST(ScreenMathTest, OverlayRadiusFollowsTheZoom) {
-    Ship ship(1, 300, 200, 0);
+    World world;
+    Ship ship(world, 1, 300, 200, 0);
     shape(ship, 0, 10);
     EXPECT_EQ(overlayMarks(viewOn(300, 200, 320, 240), ship).radius, 20);
     EXPECT_EQ(overlayMarks(viewOn(300, 200, 73, 54.3), ship).radius, 88);  // 10 * 480 / 54.3 = 88.4
@@ -178,9 +184,10 @@ TEST(ScreenMathTest, EveryDoubleConvertsToAnIntTheWayACastTruncates) {
 // Bodies far out of play, or with numbers that are none: what reaches the library is
 // held to positions it can take, and a value that is not a number becomes 0.
 TEST(ScreenMathTest, PlacementsOfBodiesFarOutOfPlayAreHeldToTheScreensLimits) {
+    World world;
     useHeadlessLibrary();  // ftofix reports a scale it holds through the library's errno
     const double nan = std::nan("");
-    Ship far(1, 1e300, -1e300, 0);
+    Ship far(world, 1, 1e300, -1e300, 0);
     shape(far, nan, 10);
     const SpritePlacement ship = shipSpritePlacement(fullView, far, 32, 24);
     EXPECT_EQ(ship.x, SCREEN_COORD_LIMIT);
@@ -189,7 +196,7 @@ TEST(ScreenMathTest, PlacementsOfBodiesFarOutOfPlayAreHeldToTheScreensLimits) {
     shape(far, 1e300, 10);
     EXPECT_EQ(shipSpritePlacement(fullView, far, 32, 24).angle, itofix(-FIXED_WHOLE_LIMIT));
 
-    Ship lost(1, nan, 100, 0);
+    Ship lost(world, 1, nan, 100, 0);
     shape(lost, 0, nan);
     const SpritePlacement body = bodySpritePlacement(fullView, lost, 40, 30, lost.radius / 7);
     EXPECT_EQ(body.x, 0);
@@ -197,7 +204,7 @@ TEST(ScreenMathTest, PlacementsOfBodiesFarOutOfPlayAreHeldToTheScreensLimits) {
     EXPECT_EQ(body.scale, 0);
     EXPECT_EQ(bodySpritePlacement(fullView, far, 40, 30, INFINITY).scale, 0x7FFFFFFF) << "the library's own ceiling";
 
-    Ship wild(1, 100, 200, 0);
+    Ship wild(world, 1, 100, 200, 0);
     shape(wild, 0, 1e300);
     wild.vx = -1e300;
     wild.hpMax = 0;  // integrity over nothing: an infinite arc

@@ -18,23 +18,22 @@ namespace {
 
 double speedOf(const CObject& body) { return std::sqrt(body.vx * body.vx + body.vy * body.vy); }
 
-int countKind(int kind) {
+int countKind(const World& world, int kind) {
     int n = 0;
-    for (const ObjectRef& o : theWorld.objects) n += o->kind == kind;
+    for (const ObjectRef& o : world.objects) n += o->kind == kind;
     return n;
 }
 
 class ShipTest : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
-        theWorld.objects.clear();
-        seedGameRand(7942);
+        world.random.seed(7942);
     }
-    void TearDown() override { theWorld.objects.clear(); }
 };
 
 TEST_F(ShipTest, FreshShipHasTheOpeningValues) {
-    const Ship ship(2, 426, 245, -0.5);
+    const Ship ship(world, 2, 426, 245, -0.5);
     EXPECT_EQ(ship.kind, KIND_SHIP);
     EXPECT_EQ(ship.owner, 2);
     EXPECT_EQ(ship.x, 426);
@@ -68,7 +67,7 @@ TEST_F(ShipTest, TurnStepDependsOnSpeedSpinSenseAndCooldown) {
         {0, 4, +1, +0.0015},
     };
     for (const Case& c : cases) {
-        Ship ship(1, 100, 100, 0);
+        Ship ship(world, 1, 100, 100, 0);
         ship.vx = c.speed;
         ship.cooldown = c.cooldown;
         ship.turn(c.direction);
@@ -99,7 +98,7 @@ TEST_F(ShipTest, SoftSpinLimitHoldsBackOnlyStepsThatRaiseTheSpin) {
         {-0.05, 3, -1, -0.05},
     };
     for (const Case& c : cases) {
-        Ship ship(1, 100, 100, 0);
+        Ship ship(world, 1, 100, 100, 0);
         ship.vx = 1;  // well above the fine-turn speed
         ship.spin = c.spin;
         ship.cooldown = c.cooldown;
@@ -134,7 +133,7 @@ TEST_F(ShipTest, TurnsOfASpinningShipTakeTheirStepAndSign) {
         {-0.02, 0, 3, +1, -0.0185},
     };
     for (const Case& c : cases) {
-        Ship ship(1, 100, 100, 0);
+        Ship ship(world, 1, 100, 100, 0);
         ship.spin = c.spin;
         ship.vx = c.speed;
         ship.cooldown = c.cooldown;
@@ -145,17 +144,17 @@ TEST_F(ShipTest, TurnsOfASpinningShipTakeTheirStepAndSign) {
     // The sign reaches the heading: a left turn from rest turns the ship towards larger
     // angles in its next update, a right turn towards smaller ones.
     for (int direction : {+1, -1}) {
-        Ship ship(1, 100, 100, 1);
+        Ship ship(world, 1, 100, 100, 1);
         ship.turn(direction);
-        ship.update(theWorld);
+        ship.update(world);
         EXPECT_EQ(ship.heading > 1, direction > 0) << "direction " << direction;
     }
 }
 
 TEST_F(ShipTest, FireHeldFromFullEnergyGivesSevenShotsInARowThenWaitsTwoFrames) {
-    theWorld.addObject(new Ship(1, 213, 240, 0));
-    const std::shared_ptr<Ship> ship = castObject<Ship>(theWorld.lastObject());
-    theWorld.addObject(new kinput(GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, theWorld.lastObject()));
+    world.addObject(new Ship(world, 1, 213, 240, 0));
+    const std::shared_ptr<Ship> ship = castObject<Ship>(world.lastObject());
+    world.addObject(new kinput(world, GameKey::W, GameKey::S, GameKey::A, GameKey::D, GameKey::H, world.lastObject()));
     FrameInput fire;
     fire.set(GameKey::H, true);
 
@@ -172,10 +171,10 @@ TEST_F(ShipTest, FireHeldFromFullEnergyGivesSevenShotsInARowThenWaitsTwoFrames) 
         {8, 1, 280, 6},  // 380 before the eighth shot; 280 / 20 = 14 gives 6
     };
     for (int frame = 0; frame < 9; ++frame) {
-        theWorld.stepWorld(fire);
+        world.stepWorld(fire);
         const Frame& e = expected[frame];
-        EXPECT_EQ(countKind(KIND_ROCK), e.shots) << "frame " << frame + 1;
-        EXPECT_EQ(countKind(KIND_SOUND), e.sounds) << "frame " << frame + 1;
+        EXPECT_EQ(countKind(world, KIND_ROCK), e.shots) << "frame " << frame + 1;
+        EXPECT_EQ(countKind(world, KIND_SOUND), e.sounds) << "frame " << frame + 1;
         EXPECT_EQ(ship->energy, e.energy) << "frame " << frame + 1;
         EXPECT_EQ(ship->cooldown, e.cooldown) << "frame " << frame + 1;
     }
@@ -192,17 +191,17 @@ TEST_F(ShipTest, FireSetsEnergyAndCooldownFromWhatIsLeft) {
         {120, 20, 15},  {50, 0, 15},   {0, 0, 15},
     };
     for (const Case& c : cases) {
-        theWorld.objects.clear();
-        Ship ship(2, 50, 60, 1.0);
+        world.objects.clear();
+        Ship ship(world, 2, 50, 60, 1.0);
         ship.energy = c.energy;
-        ship.fire(theWorld);
+        ship.fire(world);
         EXPECT_EQ(ship.energy, c.energyAfter) << "from " << c.energy;
         EXPECT_EQ(ship.cooldown, c.cooldown) << "from " << c.energy;
         // A shot, then its sound at the ship.
-        ASSERT_EQ(theWorld.objects.size(), 2u) << "from " << c.energy;
-        EXPECT_EQ(theWorld.objects[0]->kind, KIND_ROCK);
-        EXPECT_EQ(theWorld.objects[0]->owner, 2);
-        const std::shared_ptr<Sound> sound = castObject<Sound>(theWorld.objects[1]);
+        ASSERT_EQ(world.objects.size(), 2u) << "from " << c.energy;
+        EXPECT_EQ(world.objects[0]->kind, KIND_ROCK);
+        EXPECT_EQ(world.objects[0]->owner, 2);
+        const std::shared_ptr<Sound> sound = castObject<Sound>(world.objects[1]);
         ASSERT_TRUE(sound);
         EXPECT_EQ(sound->cue, CUE_SHOT);
         EXPECT_EQ(sound->x, 50);
@@ -211,11 +210,11 @@ TEST_F(ShipTest, FireSetsEnergyAndCooldownFromWhatIsLeft) {
 }
 
 TEST_F(ShipTest, FireWhileCoolingDownDoesNothing) {
-    Ship ship(1, 50, 60, 1.0);
+    Ship ship(world, 1, 50, 60, 1.0);
     ship.energy = 700;
     ship.cooldown = 3;
-    ship.fire(theWorld);
-    EXPECT_TRUE(theWorld.objects.empty());
+    ship.fire(world);
+    EXPECT_TRUE(world.objects.empty());
     EXPECT_EQ(ship.energy, 700);
     EXPECT_EQ(ship.cooldown, 3);
 }
@@ -228,7 +227,7 @@ TEST_F(ShipTest, ThrustFromRestPushesHalfAsHardBelowHundredEnergy) {
     };
     const Case cases[] = {{1000, 0.07, 995}, {100, 0.07, 95}, {99, 0.035, 94}, {3, 0.035, 0}, {0, 0.035, 0}};
     for (const Case& c : cases) {
-        Ship ship(1, 100, 100, 0);
+        Ship ship(world, 1, 100, 100, 0);
         ship.energy = c.energy;
         ship.spin = 0.02;
         ship.thrust(7);
@@ -251,7 +250,7 @@ TEST_F(ShipTest, ForwardThrustAtTheLimitSpeedOnlyTurnsTheVelocity) {
     // Limit 4 when ready to fire, 2 while cooling down.
     const Case cases[] = {{4, 0}, {5, 0}, {2, 1}, {3, 5}};
     for (const Case& c : cases) {
-        Ship ship(1, 100, 100, PI / 2);  // thrust across the motion
+        Ship ship(world, 1, 100, 100, PI / 2);  // thrust across the motion
         ship.vx = c.speed;
         ship.cooldown = c.cooldown;
         ship.thrust(7);
@@ -263,7 +262,7 @@ TEST_F(ShipTest, ForwardThrustAtTheLimitSpeedOnlyTurnsTheVelocity) {
 
 TEST_F(ShipTest, ForwardThrustBelowTheLimitGainsSpeed) {
     // 2 units per frame is the limit only while cooling down.
-    Ship ship(1, 100, 100, 0);
+    Ship ship(world, 1, 100, 100, 0);
     ship.vx = 2;
     ship.thrust(7);
     EXPECT_DOUBLE_EQ(ship.vx, 2 + 0.07 * std::sqrt(0.75));
@@ -272,7 +271,7 @@ TEST_F(ShipTest, ForwardThrustBelowTheLimitGainsSpeed) {
 
 TEST_F(ShipTest, ReverseThrustAgainstTheMotionSlowsByTheFullAmount) {
     for (int cooldown : {0, 3}) {
-        Ship ship(1, 100, 100, 0);
+        Ship ship(world, 1, 100, 100, 0);
         ship.vx = 4;
         ship.cooldown = cooldown;
         ship.thrust(-3);
@@ -284,19 +283,19 @@ TEST_F(ShipTest, ReverseThrustAgainstTheMotionSlowsByTheFullAmount) {
 TEST_F(ShipTest, UpdateRecoversEnergyOnlyBelowFull) {
     const int cases[][2] = {{999, 1009}, {990, 1000}, {1000, 1000}, {1005, 1005}, {0, 10}};
     for (const auto& c : cases) {
-        Ship ship(1, 100, 100, 0);
+        Ship ship(world, 1, 100, 100, 0);
         ship.energy = c[0];
-        EXPECT_FALSE(ship.update(theWorld));
+        EXPECT_FALSE(ship.update(world));
         EXPECT_EQ(ship.energy, c[1]) << "from " << c[0];
     }
 }
 
 TEST_F(ShipTest, UpdateMovesAndDampsTheSpinTwice) {
-    Ship ship(1, 100, 100, 0);
+    Ship ship(world, 1, 100, 100, 0);
     ship.vx = 1;
     ship.spin = 0.02;
     ship.cooldown = 2;
-    EXPECT_FALSE(ship.update(theWorld));
+    EXPECT_FALSE(ship.update(world));
     EXPECT_DOUBLE_EQ(ship.x, 100.99);
     EXPECT_DOUBLE_EQ(ship.spin, 0.02 * 0.99 * 0.995);
     EXPECT_DOUBLE_EQ(ship.heading, 0.02 * 0.99);  // turned by the spin of the motion step
@@ -305,16 +304,16 @@ TEST_F(ShipTest, UpdateMovesAndDampsTheSpinTwice) {
 
 TEST_F(ShipTest, ShipWithoutIntegrityExplodesAtItsNextUpdateWithoutMoving) {
     for (int hp : {0, -7}) {
-        theWorld.objects.clear();
-        Ship ship(2, 100, 200, 1.0);
+        world.objects.clear();
+        Ship ship(world, 2, 100, 200, 1.0);
         ship.vx = 1;
         ship.vy = -2;
         ship.hp = hp;
-        EXPECT_TRUE(ship.update(theWorld)) << "hp " << hp;
+        EXPECT_TRUE(ship.update(world)) << "hp " << hp;
         EXPECT_EQ(ship.x, 100);
         EXPECT_EQ(ship.y, 200);
-        ASSERT_EQ(theWorld.objects.size(), 1u);
-        const std::shared_ptr<Explosion> boom = castObject<Explosion>(theWorld.objects[0]);
+        ASSERT_EQ(world.objects.size(), 1u);
+        const std::shared_ptr<Explosion> boom = castObject<Explosion>(world.objects[0]);
         ASSERT_TRUE(boom);
         EXPECT_EQ(boom->x, 100);
         EXPECT_EQ(boom->y, 200);
@@ -324,10 +323,10 @@ TEST_F(ShipTest, ShipWithoutIntegrityExplodesAtItsNextUpdateWithoutMoving) {
 }
 
 TEST_F(ShipTest, TakesContactsWithShipsAndRocksOnly) {
-    const Ship ship(1, 0, 0, 0);
-    const Ship other(2, 0, 0, 0);
-    Rock* rock = splitRock(nullptr);
-    const Sound sound(CUE_SHOT, 0, 0);
+    const Ship ship(world, 1, 0, 0, 0);
+    const Ship other(world, 2, 0, 0, 0);
+    Rock* rock = splitRock(world, nullptr);
+    const Sound sound(world, CUE_SHOT, 0, 0);
     EXPECT_EQ(ship.collisionFlags(other), 15);
     EXPECT_EQ(ship.collisionFlags(*rock), 15);
     EXPECT_EQ(ship.collisionFlags(sound), 0);

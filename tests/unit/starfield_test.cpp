@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "entities/screen_width.h"
 #include "entities/starfield.h"
 #include "headless_library.h"
 #include "world/random.h"
@@ -16,10 +15,8 @@ class StarfieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useHeadlessLibrary();
-        declareScreenWidth(800);  // the game's window
-        seedGameRand(7942);
+        world.random.seed(7942);
     }
-    void TearDown() override { declareScreenWidth(0); }
 
     /// One active star, placed by hand.
     static void placeOnly(Starfield& field, std::int32_t x, std::int32_t y, std::int32_t z) {
@@ -32,7 +29,7 @@ protected:
 };
 
 TEST_F(StarfieldTest, FreshFieldHasNoStars) {
-    const Starfield field;
+    const Starfield field(world);
     EXPECT_EQ(field.kind, KIND_STARFIELD);
     EXPECT_EQ(field.activeStars, 0);
     EXPECT_EQ(field.spawnTicks, 0);
@@ -44,8 +41,8 @@ TEST_F(StarfieldTest, FreshFieldHasNoStars) {
 }
 
 TEST_F(StarfieldTest, FirstStarIsActivatedAtThe33rdUpdateAndSpawnedAtThe34th) {
-    Starfield field;
-    const std::uint64_t drawsBefore = gameRandDraws();
+    Starfield field(world);
+    const std::uint64_t drawsBefore = world.random.draws();
     for (int n = 1; n <= 32; ++n) {
         EXPECT_FALSE(field.update(world));
         EXPECT_EQ(field.activeStars, 0) << "update " << n;
@@ -55,10 +52,10 @@ TEST_F(StarfieldTest, FirstStarIsActivatedAtThe33rdUpdateAndSpawnedAtThe34th) {
     EXPECT_EQ(field.activeStars, 1);
     EXPECT_EQ(field.spawnTicks, 0);
     EXPECT_EQ(field.stars[0].z, 0);
-    EXPECT_EQ(gameRandDraws(), drawsBefore);  // nothing spawned yet
+    EXPECT_EQ(world.random.draws(), drawsBefore);  // nothing spawned yet
 
     field.update(world);
-    EXPECT_EQ(gameRandDraws(), drawsBefore + 3);  // angle, distance, depth
+    EXPECT_EQ(world.random.draws(), drawsBefore + 3);  // angle, distance, depth
     EXPECT_EQ(field.spawnTicks, 1);
     const Star& star = field.stars[0];
     // A whole depth from 32 to 63, one sixteenth already taken off.
@@ -70,7 +67,7 @@ TEST_F(StarfieldTest, FirstStarIsActivatedAtThe33rdUpdateAndSpawnedAtThe34th) {
 }
 
 TEST_F(StarfieldTest, ActivationStopsAt128Stars) {
-    Starfield field;
+    Starfield field(world);
     field.activeStars = 127;
     field.spawnTicks = 32;
     field.update(world);
@@ -88,12 +85,12 @@ TEST_F(StarfieldTest, StarAtDepthOneOrLessIsRespawnedThenProjectedInTheSameUpdat
     };
     const Case cases[] = {{0, true}, {65536, true}, {65537, false}, {itofix(2), false}};
     for (const Case& c : cases) {
-        Starfield field;
+        Starfield field(world);
         placeOnly(field, itofix(100), 0, c.z);
-        const std::uint64_t drawsBefore = gameRandDraws();
+        const std::uint64_t drawsBefore = world.random.draws();
         field.update(world);
         const Star& star = field.stars[0];
-        EXPECT_EQ(gameRandDraws() - drawsBefore, c.respawned ? 3u : 0u) << "z " << c.z;
+        EXPECT_EQ(world.random.draws() - drawsBefore, c.respawned ? 3u : 0u) << "z " << c.z;
         if (c.respawned) {
             EXPECT_GE(star.z + 4096, itofix(32)) << "z " << c.z;
             EXPECT_EQ((star.z + 4096) % 65536, 0) << "z " << c.z;
@@ -116,7 +113,7 @@ TEST_F(StarfieldTest, StarLeavingTheBackBufferIsMarkedForRespawn) {
         {-640, 0, true},   {-642, 0, false}, {0, -480, true}, {0, -482, false},  {2000, 2000, false},
     };
     for (const Case& c : cases) {
-        Starfield field;
+        Starfield field(world);
         placeOnly(field, itofix(c.x), itofix(c.y), itofix(2));
         field.update(world);
         const Star& star = field.stars[0];
@@ -133,7 +130,7 @@ TEST_F(StarfieldTest, StarLeavingTheBackBufferIsMarkedForRespawn) {
 }
 
 TEST_F(StarfieldTest, StarAtAngleZeroOneScreenWidthAwayAndDepth32LandsAtColumn345) {
-    Starfield field;
+    Starfield field(world);
     placeOnly(field, fixmul(fixcos(0), itofix(800)), fixmul(fixsin(0), itofix(800)), itofix(32));
     field.update(world);
     EXPECT_EQ(field.stars[0].sx, 345);
@@ -145,13 +142,13 @@ TEST_F(StarfieldTest, RespawnReadsAngleThenDistanceInScreenWidthsThenDepth) {
     std::uint32_t seed = 1;
     for (;; ++seed) {
         ASSERT_LT(seed, 10000000u);
-        seedGameRand(seed);
-        const int a = gameRand() & 255, d = gameRand() & 3, z = gameRand() & 31;
+        world.random.seed(seed);
+        const int a = world.gameRand() & 255, d = world.gameRand() & 3, z = world.gameRand() & 31;
         if (a == 0 && d == 0 && z == 0) break;
     }
-    Starfield field;
+    Starfield field(world);
     placeOnly(field, 0, 0, 0);
-    seedGameRand(seed);
+    world.random.seed(seed);
     field.update(world);
     const Star& star = field.stars[0];
     EXPECT_EQ(star.x, itofix(800));
@@ -174,7 +171,7 @@ TEST_F(StarfieldTest, RespawnReadsAngleThenDistanceInScreenWidthsThenDepth) {
 // its 161st sees depth 10 and 3200 / 10 = 320, column 640: out of the picture, so it
 // is marked for a respawn.
 TEST_F(StarfieldTest, StarsPlacedByHandMoveAsWorkedOut) {
-    Starfield field;
+    Starfield field(world);
     field.activeStars = 2;
     field.spawnTicks = 0;
     field.stars[0] = Star{itofix(800), itofix(-400), itofix(50), -1, -1};

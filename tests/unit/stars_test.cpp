@@ -7,11 +7,13 @@
 #include "entities/starfield.h"
 #include "headless_library.h"
 #include "present/stars.h"
+#include "world/world.h"
 
 namespace {
 
 class StarDrawing : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override { useHeadlessLibrary(); }
 };
 
@@ -30,7 +32,7 @@ TEST_F(StarDrawing, ShadeFollowsDepthInStepsOfFour) {
 }
 
 TEST_F(StarDrawing, DrawsActiveStarsInTheirShadeAndSkipsStarsOutOfThePicture) {
-    Starfield field;
+    Starfield field(world);
     field.activeStars = 3;
     field.stars[0] = Star{0, 0, 0, -1, -1};             // waiting for its respawn
     field.stars[1] = Star{0, 0, itofix(2), 639, 479};    // last pixel of the picture

@@ -7,15 +7,15 @@
 
 #include "present/camera.h"
 #include "world/frame_input.h"
-#include "world/random.h"
+#include "world/world.h"
 
-/// The next n numbers of the sequence from seed s, leaving the generator freshly seeded
-/// with s so the code under test draws exactly these.
-inline std::vector<int> peekDraws(std::uint32_t s, int n) {
-    seedGameRand(s);
+/// The next n numbers of world's sequence from seed s, leaving its generator freshly
+/// seeded with s so the code under test draws exactly these.
+inline std::vector<int> peekDraws(World& world, std::uint32_t s, int n) {
+    world.random.seed(s);
     std::vector<int> draws;
-    for (int i = 0; i < n; ++i) draws.push_back(gameRand());
-    seedGameRand(s);
+    for (int i = 0; i < n; ++i) draws.push_back(world.gameRand());
+    world.random.seed(s);
     return draws;
 }
 

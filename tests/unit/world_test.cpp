@@ -22,7 +22,7 @@ std::vector<std::string> askLog;  // one entry "AB" per collisionFlags call: A a
 // be given something to do in either (append to the world, ask for removal).
 class Spy : public CObject {
 public:
-    explicit Spy(std::string name_) : CObject(nullptr, KIND_SOUND), name(std::move(name_)) {}
+    Spy(World& world, std::string name_) : CObject(world, nullptr, KIND_SOUND), name(std::move(name_)) {}
 
     std::string name;
     int updates = 0;
@@ -45,15 +45,15 @@ public:
     }
 };
 
-Spy* addSpy(const std::string& name) {
-    Spy* spy = new Spy(name);
-    theWorld.addObject(spy);
+Spy* addSpy(World& world, const std::string& name) {
+    Spy* spy = new Spy(world, name);
+    world.addObject(spy);
     return spy;
 }
 
-std::vector<std::string> namesInWorld() {
+std::vector<std::string> namesInWorld(const World& world) {
     std::vector<std::string> names;
-    for (const ObjectRef& o : theWorld.objects) names.push_back(static_cast<Spy&>(*o).name);
+    for (const ObjectRef& o : world.objects) names.push_back(static_cast<Spy&>(*o).name);
     return names;
 }
 
@@ -61,122 +61,122 @@ using Names = std::vector<std::string>;
 
 class WorldStep : public ::testing::Test {
 protected:
+    World world;
     void SetUp() override {
-        theWorld.objects.clear();
         updateLog.clear();
         askLog.clear();
     }
-    void TearDown() override { theWorld.objects.clear(); }
 };
 
 }  // namespace
 
 TEST_F(WorldStep, EmptyWorldStepsToNothing) {
-    seedGameRand(3);
-    theWorld.stepWorld({});
-    EXPECT_TRUE(theWorld.objects.empty());
-    EXPECT_EQ(gameRandDraws(), 0u);
+    world.random.seed(3);
+    world.stepWorld({});
+    EXPECT_TRUE(world.objects.empty());
+    EXPECT_EQ(world.random.draws(), 0u);
 }
 
 TEST_F(WorldStep, LastObjectIsTheOneJustAdded) {
-    EXPECT_EQ(theWorld.lastObject(), nullptr) << "an empty world has none";
-    addSpy("A");
-    Spy* b = addSpy("B");
-    EXPECT_EQ(theWorld.lastObject().get(), b);
+    EXPECT_EQ(world.lastObject(), nullptr) << "an empty world has none";
+    addSpy(world, "A");
+    Spy* b = addSpy(world, "B");
+    EXPECT_EQ(world.lastObject().get(), b);
 }
 
 TEST_F(WorldStep, ObjectsAppendedInTheUpdatePassAreUpdatedInItAfterAllEarlierOnes) {
-    addSpy("A");
-    Spy* b = addSpy("B");
-    addSpy("C");
-    b->onUpdate = [] {
-        Spy* d = addSpy("D");
-        d->onUpdate = [] {
-            addSpy("E");  // appended by a newcomer: still this pass
+    addSpy(world, "A");
+    Spy* b = addSpy(world, "B");
+    addSpy(world, "C");
+    b->onUpdate = [this] {
+        Spy* d = addSpy(world, "D");
+        d->onUpdate = [this] {
+            addSpy(world, "E");  // appended by a newcomer: still this pass
             return false;
         };
         return false;
     };
-    theWorld.stepWorld({});
+    world.stepWorld({});
     EXPECT_EQ(updateLog, (Names{"A", "B", "C", "D", "E"}));
-    EXPECT_EQ(namesInWorld(), (Names{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(namesInWorld(world), (Names{"A", "B", "C", "D", "E"}));
 }
 
 TEST_F(WorldStep, RemovalInTheUpdatePassKeepsOrderAndSkipsNobody) {
-    addSpy("A");
-    Spy* b = addSpy("B");
-    Spy* c = addSpy("C");
-    addSpy("D");
+    addSpy(world, "A");
+    Spy* b = addSpy(world, "B");
+    Spy* c = addSpy(world, "C");
+    addSpy(world, "D");
     b->onUpdate = [] { return true; };
-    c->onUpdate = [] {
-        addSpy("X");  // like a dying body leaving its explosion
+    c->onUpdate = [this] {
+        addSpy(world, "X");  // like a dying body leaving its explosion
         return true;
     };
-    ObjectWeak watchB = theWorld.objects[1];
-    theWorld.stepWorld({});
+    ObjectWeak watchB = world.objects[1];
+    world.stepWorld({});
     EXPECT_EQ(updateLog, (Names{"A", "B", "C", "D", "X"}));
-    EXPECT_EQ(namesInWorld(), (Names{"A", "D", "X"}));
+    EXPECT_EQ(namesInWorld(world), (Names{"A", "D", "X"}));
     EXPECT_TRUE(watchB.expired()) << "the list held the only handle";
 
     updateLog.clear();
-    theWorld.stepWorld({});
+    world.stepWorld({});
     EXPECT_EQ(updateLog, (Names{"A", "D", "X"}));
 }
 
 TEST_F(WorldStep, ContactPassVisitsEveryPairLaterFirstNewcomersIncluded) {
-    Spy* a = addSpy("A");
-    addSpy("B");
-    addSpy("C");
+    Spy* a = addSpy(world, "A");
+    addSpy(world, "B");
+    addSpy(world, "C");
     Spy* newcomer = nullptr;
     // Appended while the pair (A, B) is handled, as an impact sound would be.
-    a->onAsk = [&newcomer] { newcomer = addSpy("N"); };
+    a->onAsk = [this, &newcomer] { newcomer = addSpy(world, "N"); };
 
-    theWorld.stepWorld({});
+    world.stepWorld({});
     // Each pair: the earlier object is asked about the later first, then the reverse.
     const Names pairs{"AB", "BA", "AC", "CA", "AN", "NA", "BC", "CB", "BN", "NB", "CN", "NC"};
     EXPECT_EQ(askLog, pairs);
     ASSERT_NE(newcomer, nullptr);
     EXPECT_EQ(newcomer->updates, 0) << "appended in the contact pass: first update next frame";
-    EXPECT_EQ(namesInWorld(), (Names{"A", "B", "C", "N"}));
+    EXPECT_EQ(namesInWorld(world), (Names{"A", "B", "C", "N"}));
 
-    theWorld.stepWorld({});
+    world.stepWorld({});
     EXPECT_EQ(newcomer->updates, 1);
 }
 
 TEST_F(WorldStep, DependencySweepsRepeatUntilNothingIsLost) {
-    Spy* x = addSpy("X");
-    Spy* y = addSpy("Y");
-    Spy* w = addSpy("W");
-    Spy* v = addSpy("V");
-    Spy* z = addSpy("Z");
-    x->addLink(theWorld.objects[1]);  // X depends on Y, which stands later in the list
+    Spy* x = addSpy(world, "X");
+    Spy* y = addSpy(world, "Y");
+    Spy* w = addSpy(world, "W");
+    Spy* v = addSpy(world, "V");
+    Spy* z = addSpy(world, "Z");
+    x->addLink(world.objects[1]);  // X depends on Y, which stands later in the list
     {
-        auto gone = std::make_shared<CObject>(nullptr, KIND_SHIP);
+        auto gone = std::make_shared<CObject>(world, nullptr, KIND_SHIP);
         y->addLink(gone);
     }  // Y's only link has expired
-    v->addLink(theWorld.objects[2]);  // V depends on W, which lives
+    v->addLink(world.objects[2]);  // V depends on W, which lives
     z->addLink(ObjectWeak());         // an empty link counts as lost
     (void)w;
 
-    theWorld.stepWorld({});
+    world.stepWorld({});
     // X survives the first sweep, is lost once Y is gone, and is caught by a later one.
-    EXPECT_EQ(namesInWorld(), (Names{"W", "V"}));
+    EXPECT_EQ(namesInWorld(world), (Names{"W", "V"}));
 }
 
 TEST_F(WorldStep, DependentLeavesInTheFrameItsTargetDies) {
-    Spy* ship = addSpy("S");
-    Spy* controller = addSpy("K");
-    controller->addLink(theWorld.objects[0]);
+    Spy* ship = addSpy(world, "S");
+    Spy* controller = addSpy(world, "K");
+    controller->addLink(world.objects[0]);
     ship->onUpdate = [] { return true; };
-    theWorld.stepWorld({});
-    EXPECT_TRUE(theWorld.objects.empty());
+    world.stepWorld({});
+    EXPECT_TRUE(world.objects.empty());
 }
 
 TEST(WorldLinks, LinksLostCases) {
-    auto live = std::make_shared<CObject>(nullptr, KIND_SHIP);
+    World world;
+    auto live = std::make_shared<CObject>(world, nullptr, KIND_SHIP);
     ObjectWeak expired;
     {
-        auto gone = std::make_shared<CObject>(nullptr, KIND_SHIP);
+        auto gone = std::make_shared<CObject>(world, nullptr, KIND_SHIP);
         expired = gone;
     }
     struct Case {
@@ -194,14 +194,15 @@ TEST(WorldLinks, LinksLostCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CObject o(nullptr, KIND_CONTROLLER);
+        CObject o(world, nullptr, KIND_CONTROLLER);
         for (const ObjectWeak& l : c.links) o.addLink(l);
         EXPECT_EQ(World::linksLost(o), c.lost);
     }
-    nextControllerX = 4;
+    world.nextControllerX = 4;
 }
 
 TEST(WorldWrap, WrapPositionBringsPositionsIntoTheRectangle) {
+    World world;
     struct Case {
         double x, y, wx, wy;
     };
@@ -212,7 +213,7 @@ TEST(WorldWrap, WrapPositionBringsPositionsIntoTheRectangle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        CObject o(nullptr, KIND_SHIP);
+        CObject o(world, nullptr, KIND_SHIP);
         o.x = c.x;
         o.y = c.y;
         World::wrapPosition(o);
@@ -274,13 +275,14 @@ TEST(WorldWrap, OneStepGivesTheSameBitsAsATurnAtATime) {
 // Infinity never comes back by turns, and a number that is not one has no place: both
 // are left where they are, at once.
 TEST(WorldWrap, PositionsThatAreNotFiniteAreLeftAsTheyAre) {
+    World world;
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double x, y;
     };
     for (const Case& c : {Case{inf, 100}, Case{100, -inf}, Case{nan, 100}, Case{-inf, nan}}) {
-        CObject o(nullptr, KIND_SHIP);
+        CObject o(world, nullptr, KIND_SHIP);
         o.x = c.x;
         o.y = c.y;
         World::wrapPosition(o);

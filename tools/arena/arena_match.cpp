@@ -130,9 +130,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<InputSource> pilot1 = makePilot(o.pilot1, theWorld, 1, o.seed, error);
+    std::unique_ptr<InputSource> pilot1 = makePilot(o.pilot1, run.session().match.world, 1, o.seed, error);
     if (!pilot1) return usageError(error);
-    std::unique_ptr<InputSource> pilot2 = makePilot(o.pilot2, theWorld, 2, o.seed, error);
+    std::unique_ptr<InputSource> pilot2 = makePilot(o.pilot2, run.session().match.world, 2, o.seed, error);
     if (!pilot2) return usageError(error);
     KeyRecorder recorder;
     if (!o.record.empty()) {

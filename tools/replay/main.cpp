@@ -142,7 +142,7 @@ int runReplay(const ReplayOptions& options) {
 
         ReplaySources sources;
         sources.script = &script;
-        InputSource& input = chooseReplayInput(options, sources);
+        InputSource& input = chooseReplayInput(options, run.session().match.world, sources);
         const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
         // A frame played for good: its pictures saved, its trace line written. False when
         // a picture was asked for and there was no memory for it.
@@ -184,9 +184,9 @@ int runReplay(const ReplayOptions& options) {
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
-                return keep(frame, run.window(), line) && !matchOver(run.session().rounds);
+                return keep(frame, run.window(), line) && !matchOver(run.session().match.rounds);
             });
-            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().rounds).c_str());
+            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().match.rounds).c_str());
         }
         // A picture asked for and never made is a failure, not a quiet omission.
         for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {

@@ -15,6 +15,6 @@ struct ReplaySources {
 };
 
 /// The source the frames read for options: the script's keys, every frame, but for the
-/// computer's players (--cpu), whose keys it decides from the game's world and whose
+/// computer's players (--cpu), whose keys it decides from world, the match's, and whose
 /// keys in the script are ignored.
-InputSource& chooseReplayInput(const ReplayOptions& options, ReplaySources& sources);
+InputSource& chooseReplayInput(const ReplayOptions& options, const World& world, ReplaySources& sources);

@@ -6,7 +6,6 @@
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "tools/replay/trace_writer.h"
-#include "world/world.h"
 
 ReplayRun::~ReplayRun() {
     if (window_) destroy_bitmap(window_);
@@ -15,8 +14,8 @@ ReplayRun::~ReplayRun() {
 int ReplayRun::start(const char* dataPath, std::string& message, int scale, int rounds) {
     scale_ = scale;
     if (startUpHeadless(dataPath, message) != 0) return 1;
-    session_.emplace(startSession());
-    session_->roundsToWin = rounds;
+    session_.emplace(startShownMatch());
+    session_->match.roundsToWin = rounds;
     // Room for a busy battle up front, so that frames do not allocate as they go.
     sprites_.reserve(256);
     sound_.calls.reserve(256);
@@ -50,5 +49,5 @@ void ReplayRun::playFrame(const FrameInput& input, bool present) {
 }
 
 void ReplayRun::appendTrace(std::string& out) const {
-    appendTraceLine(out, frames_, *session_, theWorld, sprites_, sound_);
+    appendTraceLine(out, frames_, session_->match, sprites_, sound_);
 }

@@ -3,7 +3,7 @@
 // Everything the frame does is the game's own frame function; this only records what
 // was drawn and sounded, and presents on request.
 //
-// One per process: the library and the world are program-wide.
+// One per process: the library and its back buffer are program-wide.
 
 #include <cstdint>
 #include <optional>
@@ -45,8 +45,8 @@ public:
     /// present, or when there was no memory for it.
     BITMAP* window() const { return window_; }
 
-    Session& session() { return *session_; }
-    const Session& session() const { return *session_; }
+    ShownMatch& session() { return *session_; }
+    const ShownMatch& session() const { return *session_; }
     /// Sprites drawn in the last frame, in drawing order.
     const std::vector<SpriteDrawn>& sprites() const { return sprites_; }
     /// Sound calls of the last frame.
@@ -56,7 +56,7 @@ public:
     void appendTrace(std::string& out) const;
 
 private:
-    std::optional<Session> session_;
+    std::optional<ShownMatch> session_;
     SoundCallLog sound_;  // a machine without a sound card: no voice is ever granted
     std::vector<SpriteDrawn> sprites_;
     BITMAP* window_ = nullptr;

@@ -7,11 +7,8 @@
 #include "data/entries.h"
 #include "entities/sound_event.h"
 #include "present/sound_device.h"
-#include "shell/globals.h"
-#include "shell/session.h"
-#include "world/fields.h"
-#include "world/random.h"
-#include "world/world.h"
+#include "match/match.h"
+#include "world/field_visitor.h"
 
 namespace {
 
@@ -91,29 +88,30 @@ void appendObject(std::string& out, const CObject& o) {
     out += '}';
 }
 
-void appendTraceLine(std::string& out, std::int64_t frame, const Session& session, const World& world,
-                     const std::vector<SpriteDrawn>& sprites, const SoundCallLog& sound) {
+void appendTraceLine(std::string& out, std::int64_t frame, const Match& match, const std::vector<SpriteDrawn>& sprites,
+                     const SoundCallLog& sound) {
+    const World& world = match.world;
     out += '{';
     appendKey(out, "frame");
     appendInt(out, frame);
     out += ',';
     // A match of rounds only: a plain match's line has neither field.
-    if (session.roundsToWin > 0) {
+    if (match.roundsToWin > 0) {
         appendKey(out, "round");
-        appendInt(out, session.rounds.round);
+        appendInt(out, match.rounds.round);
         out += ',';
         appendKey(out, "score");
         out += '[';
-        appendInt(out, session.rounds.score[0]);
+        appendInt(out, match.rounds.score[0]);
         out += ',';
-        appendInt(out, session.rounds.score[1]);
+        appendInt(out, match.rounds.score[1]);
         out += "],";
     }
     appendKey(out, "rand");
-    appendInt(out, static_cast<long long>(gameRandDraws()));
-    field(out, "overlay", debugOverlay);
+    appendInt(out, static_cast<long long>(world.random.draws()));
+    field(out, "overlay", match.debugOverlay);
 
-    const Camera& camera = session.match.camera;
+    const Camera& camera = match.camera;
     out += ',';
     appendKey(out, "camera");
     out += '[';

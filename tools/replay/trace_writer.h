@@ -10,8 +10,7 @@
 
 class CObject;
 class SoundCallLog;
-struct Session;
-class World;
+class Match;
 
 /// Appends the number the trace uses for a double: 17 significant digits, or null
 /// when it is not finite.
@@ -22,5 +21,5 @@ void appendObject(std::string& out, const CObject& object);
 
 /// Appends the whole line of one frame, ending in a newline. The cues are the samples
 /// started on sound during the frame.
-void appendTraceLine(std::string& out, std::int64_t frame, const Session& session, const World& world,
-                     const std::vector<SpriteDrawn>& sprites, const SoundCallLog& sound);
+void appendTraceLine(std::string& out, std::int64_t frame, const Match& match, const std::vector<SpriteDrawn>& sprites,
+                     const SoundCallLog& sound);

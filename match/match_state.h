@@ -1,13 +1,13 @@
 #pragma once
-// A match as one value: everything a frame's simulation reads and changes, copied out
-// of the program and put back, and a 64-bit checksum over every field of it. Engine
-// voices belong to the sound device, not to the match, and are left out.
+// A match saved: everything a frame's simulation reads and changes, copied out of a
+// match and put back, and a 64-bit checksum over every field of it. Engine voices
+// belong to the sound device, not to the match, and are left out.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "shell/session.h"
+#include "match/match.h"
 #include "world/object.h"
 #include "world/random.h"
 
@@ -40,17 +40,17 @@ struct MatchState {
     bool previousBackspace = false;  ///< Backspace as the last frame held it
 };
 
-/// Everything of session's match, copied.
-MatchState saveMatch(const Session& session);
+/// Everything of match, copied.
+MatchState saveMatch(const Match& match);
 
-/// Puts a saved match back into the program and into session: the world list, the
-/// generator, the controllers' row, the overlay, the Backspace sample, the ships and
-/// the camera. The state itself is left as it is.
-void restoreMatch(Session& session, const MatchState& state);
+/// Puts a saved match back into match: the world list, the generator, the controllers'
+/// row, the overlay, the Backspace sample, the ships and the camera. The state itself
+/// is left as it is.
+void restoreMatch(Match& match, const MatchState& state);
 
 /// A checksum over every field of the match; without includeView, the overlay flag and
 /// the Backspace sample (each machine's own) are left out.
-std::uint64_t matchChecksum(const Session& session, bool includeView = true);
+std::uint64_t matchChecksum(const Match& match, bool includeView = true);
 
-/// The same over a saved state: equal to the session's it was saved from.
+/// The same over a saved state: equal to the match's it was saved from.
 std::uint64_t matchChecksum(const MatchState& state, bool includeView = true);

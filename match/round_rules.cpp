@@ -1,4 +1,4 @@
-#include "shell/round_rules.h"
+#include "match/round_rules.h"
 
 RoundEvent advanceRounds(RoundState& state, bool ship1Left, bool ship2Left, int roundsToWin) {
     switch (state.phase) {

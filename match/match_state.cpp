@@ -1,10 +1,8 @@
-#include "shell/match_state.h"
+#include "match/match_state.h"
 
 #include <cstring>
 
-#include "shell/globals.h"
-#include "world/fields.h"
-#include "world/world.h"
+#include "world/field_visitor.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ int placeOf(const List& objects, const CObject* object) {
     return -1;
 }
 
-/// What the checksum reads, taken from a session or from a saved state.
+/// What the checksum reads, taken from a match or from a saved state.
 struct MatchView {
     std::vector<const CObject*> objects;
     const std::vector<LinkState>* links;
@@ -99,8 +97,8 @@ std::uint64_t checksumOf(const MatchView& view, bool includeView) {
 
 }  // namespace
 
-MatchState saveMatch(const Session& session) {
-    const std::vector<ObjectRef>& objects = theWorld.objects;
+MatchState saveMatch(const Match& match) {
+    const std::vector<ObjectRef>& objects = match.world.objects;
     MatchState state;
     state.objects.reserve(objects.size());
     for (const ObjectRef& object : objects) {
@@ -109,30 +107,29 @@ MatchState saveMatch(const Session& session) {
         state.objects.push_back(std::move(copy));
     }
     state.links = linksOf(objects);
-    state.random = saveGameRand();
-    state.nextControllerX = nextControllerX;
-    state.ship1 = placeOf(objects, session.match.ship1.lock().get());
-    state.ship2 = placeOf(objects, session.match.ship2.lock().get());
-    state.camera = cameraOf(session.match.camera, objects);
-    state.rounds = session.rounds;
-    state.overlay = debugOverlay;
-    state.previousBackspace = session.previousBackspace;
+    state.random = match.world.random.save();
+    state.nextControllerX = match.world.nextControllerX;
+    state.ship1 = placeOf(objects, match.ship1.lock().get());
+    state.ship2 = placeOf(objects, match.ship2.lock().get());
+    state.camera = cameraOf(match.camera, objects);
+    state.rounds = match.rounds;
+    state.overlay = match.debugOverlay;
+    state.previousBackspace = match.previousBackspace;
     return state;
 }
 
-void restoreMatch(Session& session, const MatchState& state) {
+void restoreMatch(Match& match, const MatchState& state) {
     std::vector<ObjectRef> objects;
     objects.reserve(state.objects.size());
     for (const auto& saved : state.objects) objects.push_back(saved->clone());
     auto at = [&objects](int place) { return place >= 0 ? objects[static_cast<std::size_t>(place)] : ObjectRef(); };
     for (const LinkState& link : state.links) objects[static_cast<std::size_t>(link.object)]->addLink(at(link.target));
 
-    restoreGameRand(state.random);
-    nextControllerX = state.nextControllerX;
-    debugOverlay = state.overlay;
-    session.previousBackspace = state.previousBackspace;
-    session.rounds = state.rounds;
-    Match& match = session.match;
+    match.world.random.restore(state.random);
+    match.world.nextControllerX = state.nextControllerX;
+    match.debugOverlay = state.overlay;
+    match.previousBackspace = state.previousBackspace;
+    match.rounds = state.rounds;
     match.ship1 = std::dynamic_pointer_cast<Ship>(at(state.ship1));
     match.ship2 = std::dynamic_pointer_cast<Ship>(at(state.ship2));
     Camera& camera = match.camera;
@@ -144,17 +141,22 @@ void restoreMatch(Session& session, const MatchState& state) {
     camera.ship1 = at(state.camera.ship1);
     camera.ship2 = at(state.camera.ship2);
     // The old objects go last, once nothing of the match points at them any more.
-    theWorld.objects = std::move(objects);
+    match.world.objects = std::move(objects);
 }
 
-std::uint64_t matchChecksum(const Session& session, bool includeView) {
-    const std::vector<ObjectRef>& objects = theWorld.objects;
+std::uint64_t matchChecksum(const Match& match, bool includeView) {
+    const std::vector<ObjectRef>& objects = match.world.objects;
     const std::vector<LinkState> links = linksOf(objects);
-    MatchView view{{}, &links, saveGameRand(), nextControllerX,
-                   placeOf(objects, session.match.ship1.lock().get()),
-                   placeOf(objects, session.match.ship2.lock().get()),
-                   cameraOf(session.match.camera, objects), session.rounds, debugOverlay,
-                   session.previousBackspace};
+    MatchView view{{},
+                   &links,
+                   match.world.random.save(),
+                   match.world.nextControllerX,
+                   placeOf(objects, match.ship1.lock().get()),
+                   placeOf(objects, match.ship2.lock().get()),
+                   cameraOf(match.camera, objects),
+                   match.rounds,
+                   match.debugOverlay,
+                   match.previousBackspace};
     view.objects.reserve(objects.size());
     for (const ObjectRef& object : objects) view.objects.push_back(object.get());
     return checksumOf(view, includeView);

@@ -1,4 +1,4 @@
-#include "shell/hud.h"
+#include "present/hud.h"
 
 #include <allegro.h>
 
