@@ -4,6 +4,8 @@ screenshots. Each --case starts games of its own under a fresh X server and HOME
 
   lines    every line changes its value with either key set; the values are kept in
            the settings file at quit and shown again at the next start
+  screen   the menu in the whole screen (where the display gives it), centred with
+           black margins; its Window line brings the game back to a 1x window
   damaged  a settings file with a damaged line: one line on stderr, the rest read
            (its 2x window opens), and Play opens the match in the 1x window asked for
   match    a computer-against-computer match of one round from the menu returns to
@@ -345,8 +347,36 @@ def network_failures(args):
         quits_with_escape(s)
 
 
+def whole_screen(args):
+    w, hgt = 1280, 800  # the picture centred at (108, 1), 1064 x 798, 1.33 times its size
+    x0, y0, k = 108, 1, 1064 / 800
+    with h.Session(args.game, args.data, screen=(w, hgt)) as s:
+        s.start_game(args=["--menu", "--fullscreen"])
+        time.sleep(2.5)
+        h.check(s.game.poll() is None, "the game ended: %s" % s.stderr_text()[-500:])
+        if "cannot give the game the whole screen" in s.stderr_text():
+            print("the display gives no whole screen: only the window's part is tested")
+            s.find_window()
+        else:
+            img = s.screenshot("screen", size=(w, hgt), window="root")
+            box = tuple(int(v * k) + (x0 if i % 2 == 0 else y0) for i, v in enumerate(TITLE_BOX))
+            h.check(img.count(box, lambda c: h.near(c, TITLE_BLUE, 30)) > 2000 * k * k * 0.8,
+                    "no title in the centred picture")
+            margins = [(x, y) for y in range(0, hgt, 3) for x in list(range(0, x0)) + list(range(x0 + 1064, w))]
+            lit = [p for p in margins if not h.is_black(img.at(*p))]
+            h.check(not lit, "%d margin pixels are not black, e.g. %s" % (len(lit), lit[:3]))
+        # Window fullscreen -> 1x, then Play: the match opens in the 800 x 600 window.
+        s.x("xdotool", "key", "--delay", "80", "Up", "Up", "Up", "Right", "Down", "Down", "Down", "Return")
+        s.find_window()
+        wait_for(s, in_a_match, "the match in the window")
+        tap(s, "Escape")
+        wait_for(s, title_shown, "the menu in the window")
+        quits_with_escape(s)
+        h.check(settings(s)["window"] == "1", "the settings file holds %r" % settings(s))
+
+
 CASES = {"lines": every_line, "damaged": damaged_settings, "match": computer_matches, "pause": paused,
-         "network": network, "network_failures": network_failures}
+         "network": network, "network_failures": network_failures, "screen": whole_screen}
 
 if __name__ == "__main__":
     arguments = parse()
