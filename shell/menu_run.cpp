@@ -90,8 +90,10 @@ int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuSt
     // nothing else.
     World sky;
     Starfield stars(sky);
-    // The field full of stars from the first picture on, as a match shows it after a while.
-    for (int i = 0; i < STAR_COUNT * 33; ++i) stars.update(sky);
+    // The field full of stars from the first picture on, as a match shows it after a
+    // while: one more star is lit every 33 updates.
+    constexpr int ALL_LIT = STAR_COUNT * 33;
+    for (int i = 0; i < ALL_LIT; ++i) stars.update(sky);
     std::string message;
     while (!stopRequested()) {
         while (keypressed()) {
