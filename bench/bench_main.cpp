@@ -31,6 +31,7 @@
 #include "shell/frame.h"
 #include "shell/globals.h"
 #include "match/match_rollback.h"
+#include "match/match_rounds.h"
 #include "match/match_state.h"
 #include "world/world.h"
 
@@ -60,6 +61,9 @@ struct SceneRun {
 // The opening is exactly frame 60 of an idle match. The battle is measured over 50
 // frames in the thick of it (91 objects at frame 300, dozens of shots, fragments and
 // explosions); the long fight over 20 frames once some five hundred objects are alive.
+// The round start is the one frame of a match of rounds that empties the world and sets
+// up the next round (frame 744 of its script), passed over often since each pass plays
+// the 743 frames before it untimed.
 // The stress family is the idle opening with rocks added, over a few frames, before
 // their contacts have changed the count by much; the two whose steps are compared with
 // each other (256 and 1,024 rocks) are passed over more often, since a few windows of
@@ -68,6 +72,7 @@ const SceneRun SCENES[] = {
     {{"opening", "opening.keys", 60, 1}, 300, 21},
     {{"battle", "battle.keys", 300, 50}, 8},
     {{"long_fight", "long_fight.keys", 1150, 20}, 4},
+    {{"round_start", "round_start.keys", 744, 1}, 200},
     {{"rocks3", "stress.keys", 61, 20, 3}, 20, 21},
     {{"rocks16", "stress.keys", 61, 20, 16}, 20},
     {{"rocks64", "stress.keys", 61, 20, 64}, 10},
@@ -102,10 +107,11 @@ void sceneCounters(benchmark::State& state, const Scene& scene, double objectsAt
 
 /// One frame of the game in the order its frame function runs it, each stage the
 /// frame's own call, timed on its own: the world step, the camera, the wrap, the clear,
-/// the bars, the world picture with the overlay off and on, the stretch and the telemetry.
+/// the bars, the world picture with the overlay off and on, the stretch, the telemetry
+/// and, in a match of rounds, the rules and the round's words.
 void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     BITMAP* window = benchWindow();
-    enum { STEP, CAMERA, WRAP, CLEAR, BARS, WORLD, WORLD_OVERLAY, STRETCH, TELEMETRY, PARTS };
+    enum { STEP, CAMERA, WRAP, ROUNDS, CLEAR, BARS, WORLD, WORLD_OVERLAY, STRETCH, TELEMETRY, PARTS };
     double total[PARTS] = {};
     bool fresh = true;
     double objects = 0;
@@ -144,6 +150,10 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         t[WRAP] = nanosSince(start);
 
         start = Clock::now();
+        playRounds(match);
+        t[ROUNDS] = nanosSince(start);
+
+        start = Clock::now();
         clearPicture();
         t[CLEAR] = nanosSince(start);
 
@@ -171,14 +181,16 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
 
         start = Clock::now();
         printTelemetry(session, window);
+        printRounds(session, window);
         t[TELEMETRY] = nanosSince(start);
 
         scene->frameDone();
         for (int i = 0; i < PARTS; ++i) total[i] += t[i];
         state.SetIterationTime(
-            (t[STEP] + t[CAMERA] + t[WRAP] + t[CLEAR] + t[BARS] + t[WORLD] + t[STRETCH] + t[TELEMETRY]) * 1e-9);
+            (t[STEP] + t[CAMERA] + t[WRAP] + t[ROUNDS] + t[CLEAR] + t[BARS] + t[WORLD] + t[STRETCH] + t[TELEMETRY]) *
+            1e-9);
     }
-    const char* names[PARTS] = {"step_ns", "camera_ns", "wrap_ns", "clear_ns", "bars_ns", "world_ns", "world_overlay_ns",
+    const char* names[PARTS] = {"step_ns", "camera_ns", "wrap_ns", "rounds_ns", "clear_ns", "bars_ns", "world_ns", "world_overlay_ns",
                                 "stretch_ns", "telemetry_ns"};
     for (int i = 0; i < PARTS; ++i) {
         state.counters[names[i]] = benchmark::Counter(total[i], benchmark::Counter::kAvgIterations);
@@ -212,6 +224,7 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
 
         moveCamera(match);
         wrapPositions(match.world);
+        playRounds(match);
         const FrameOutput output{window, false, &scene->sound(), nullptr};
         drawFrame(session, frameTarget(session, output));
         presentFrame(session, output);

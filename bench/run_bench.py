@@ -39,6 +39,8 @@ FRAME_BUDGET_NS = 1e9 / 70
 TARGETS = {
     "opening_frame_to_floor": (1.15, "max"),
     "battle_frame_to_floor": (1.3, "max"),
+    # The frame that empties the world and sets up a match of rounds' next round.
+    "round_start_frame_to_floor": (1.3, "max"),
     "battle_step_share": (0.01, "below"),
     "battle_state_save_share": (0.05, "below"),
     "cpu_decision_share": (0.02, "below"),
@@ -350,6 +352,7 @@ def judge(scenes, replay):
     values = {
         "opening_frame_to_floor": scenes["opening"]["frame_to_floor"],
         "battle_frame_to_floor": scenes["battle"]["frame_to_floor"],
+        "round_start_frame_to_floor": scenes["round_start"]["frame_to_floor"],
         "battle_step_share": scenes["battle"]["step_share_of_frame"],
         "battle_state_save_share": scenes["battle"]["state_save_share_of_frame"],
         "cpu_decision_share": scenes["battle"]["cpu_decision_share_of_frame"],

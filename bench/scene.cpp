@@ -74,6 +74,8 @@ void Scene::build(std::string* traceLine) {
     } else {
         session_.emplace(startShownMatch());
     }
+    // A script with a rounds header is a match of rounds, as in the replay tool.
+    session_->match.roundsToWin = script_.rounds();
     // The frames before the window are not measured and nobody sees them: the library
     // paints nothing into a back buffer whose clip rectangle is empty, and every frame
     // repaints the whole picture, so the window starts as it would in the game.

@@ -6,6 +6,7 @@
 #include "cpu/contacts.h"
 #include "cpu/rules.h"
 #include "cpu/ship_model.h"
+#include "physics/rounded_trig.h"
 
 namespace cpu {
 
@@ -172,7 +173,7 @@ bool CpuPlayer::chooseFire(const ShipView& ship, const ShipView& foe, const Shot
         shot = checkShot(setup, ship.heading);
     } else {
         // It trusts its aim: on target when the heading is within the tolerance.
-        const double tolerance = std::atan2(t.aimTolerance * (foe.radius + SHOT_RADIUS), plan.distance);
+        const double tolerance = atan2Rounded(t.aimTolerance * (foe.radius + SHOT_RADIUS), plan.distance);
         if (std::fabs(turnNeeded(ship.heading, planAim)) < tolerance) shot = plan;
     }
     if (!shotWorthTaking(shot, t)) return false;

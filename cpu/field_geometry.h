@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "physics/motion.h"
+#include "physics/rounded_trig.h"
 #include "world/world.h"
 
 namespace cpu {
@@ -23,9 +24,9 @@ inline double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 inline double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 inline double length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 /// Unit vector at angle radians.
-inline Vec unit(double angle) { return {std::cos(angle), std::sin(angle)}; }
+inline Vec unit(double angle) { return {cosRounded(angle), sinRounded(angle)}; }
 /// Angle of a, radians in (-pi, pi].
-inline double angleOf(Vec a) { return std::atan2(a.y, a.x); }
+inline double angleOf(Vec a) { return atan2Rounded(a.y, a.x); }
 
 constexpr double FIELD_WIDTH = World::width;    ///< world units
 constexpr double FIELD_HEIGHT = World::height;  ///< world units

@@ -5,6 +5,7 @@
 #include "entities/explosion.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
+#include "physics/rounded_trig.h"
 #include "physics/truncated_int.h"
 #include "world/world.h"
 
@@ -42,15 +43,15 @@ Rock* splitRock(World& world, Rock* parent) {
 
     // Half the sum of the radii apart: they overlap, so they do not collide at once.
     const double theta = randomFraction(world.gameRand()) * TWO_PI;
-    fragment->x += (parent->radius / 2) * std::cos(theta);
-    fragment->y += (parent->radius / 2) * std::sin(theta);
-    parent->x -= (fragment->radius / 2) * std::cos(theta);
-    parent->y -= (fragment->radius / 2) * std::sin(theta);
+    fragment->x += (parent->radius / 2) * cosRounded(theta);
+    fragment->y += (parent->radius / 2) * sinRounded(theta);
+    parent->x -= (fragment->radius / 2) * cosRounded(theta);
+    parent->y -= (fragment->radius / 2) * sinRounded(theta);
 
     const double phi = randomFraction(world.gameRand()) * TWO_PI;
     const double k = randomFraction(world.gameRand());
-    const double kickX = k * std::cos(phi);
-    const double kickY = k * std::sin(phi);
+    const double kickX = k * cosRounded(phi);
+    const double kickY = k * sinRounded(phi);
     fragment->vx += kickX;
     fragment->vy += kickY;
     parent->vx -= kickX;
@@ -65,8 +66,8 @@ Rock* makeShot(World& world, const CObject& ship) {
     shot->hp = SHOT_HP;
     shot->hpMax = SHOT_HP_MAX;
     // Becomes velocity at the shot's first update, later in the same pass.
-    shot->fx = SHOT_PUSH * std::cos(ship.heading);
-    shot->fy = SHOT_PUSH * std::sin(ship.heading);
+    shot->fx = SHOT_PUSH * cosRounded(ship.heading);
+    shot->fy = SHOT_PUSH * sinRounded(ship.heading);
     return shot;
 }
 

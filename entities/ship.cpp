@@ -7,6 +7,7 @@
 #include "entities/rock.h"
 #include "entities/sound_event.h"
 #include "physics/motion.h"
+#include "physics/rounded_trig.h"
 #include "world/field_visitor.h"
 #include "world/world.h"
 
@@ -57,8 +58,8 @@ bool Ship::update(World& world) {
 }
 
 void Ship::thrust(int force) {
-    double px = force * std::cos(heading);
-    double py = force * std::sin(heading);
+    double px = force * cosRounded(heading);
+    double py = force * sinRounded(heading);
     if (energy < LOW_ENERGY) {
         px = px / 2;
         py = py / 2;

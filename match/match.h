@@ -39,6 +39,7 @@ public:
     RoundState rounds;               ///< where a match of rounds stands
 
     /// One frame of the match with the keys input holds: the stages below, in order.
+    /// A match of rounds plays its frames with playMatchFrame, which adds the rounds.
     void step(const FrameInput& input);
 };
 

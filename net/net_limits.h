@@ -6,8 +6,10 @@
 
 namespace net {
 
-/// Version of the messages below; the handshake refuses a peer with another one.
-constexpr std::uint16_t PROTOCOL_VERSION = 2;
+/// Version of the messages below (the Hello with its rounds) and of the match's
+/// arithmetic (sin, cos and atan2 rounded to nearest): the handshake refuses a peer with
+/// another one, whose matches would come out otherwise.
+constexpr std::uint16_t PROTOCOL_VERSION = 3;
 
 /// The game's port when none is given.
 constexpr int DEFAULT_PORT = 28757;

@@ -4,14 +4,20 @@
 
 #include "physics/angle.h"
 #include "physics/body.h"
+#include "physics/wide_code.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+namespace {
+
+#if defined(__SSE2__)
 
 // x and y side by side, in the two lanes of one register: each lane does exactly the
 // operation the scalar code below does, so the results are the same to the bit, but
 // each division and square root is issued once for both components.
-void integrateMotion(Body& body) {
+void integrateMotionWide(Body& body) {
     const __m128d push = _mm_set_pd(body.fy, body.fx);
     // Most bodies have no push: 0 / mass is that same zero, sign and all, for any
     // positive mass, and skipping the division takes it off the chain that follows.
@@ -49,9 +55,9 @@ void integrateMotion(Body& body) {
     body.heading = wrapAngle(body.heading + body.spin);
 }
 
-#else
+#endif
 
-void integrateMotion(Body& body) {
+void integrateMotionPlain(Body& body) {
     double ax = body.fx / body.mass;
     double ay = body.fy / body.mass;
     const double wx = body.vx + ax;
@@ -86,4 +92,18 @@ void integrateMotion(Body& body) {
     body.heading = wrapAngle(body.heading + body.spin);
 }
 
+#if defined(__SSE2__)
+const bool WIDE = wideCodeAllowed();
 #endif
+
+}  // namespace
+
+void integrateMotion(Body& body) {
+#if defined(__SSE2__)
+    if (WIDE) {
+        integrateMotionWide(body);
+        return;
+    }
+#endif
+    integrateMotionPlain(body);
+}

@@ -10,6 +10,7 @@
 #include "data/entry_layout.h"
 #include "entities/ship.h"
 #include "physics/contact.h"
+#include "physics/rounded_trig.h"
 #include "physics/truncated_int.h"
 
 namespace {
@@ -44,7 +45,7 @@ void drawShipBars(BITMAP* bitmap, const std::weak_ptr<Ship>& handle, BITMAP* run
 }
 
 std::vector<TelemetryLine> telemetryLines(const Ship& shown, const CObject* other) {
-    double course = std::atan2(shown.vy, shown.vx + TINY);
+    double course = atan2Rounded(shown.vy, shown.vx + TINY);
     if (course < 0) course += TWO_PI;
     std::vector<TelemetryLine> lines = {
         {10, formatted("     x:% 010.5f", shown.x), false},

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "entities/picture_size.h"
+#include "physics/rounded_trig.h"
 #include "physics/truncated_int.h"
 #include "world/object.h"
 
@@ -40,8 +41,8 @@ SpritePlacement bodySpritePlacement(const Camera& camera, const CObject& body, i
 OverlayMarks overlayMarks(const Camera& camera, const CObject& object) {
     const ScreenPoint p = camera.worldToScreen(object.x, object.y);
     const ScreenPoint lead = camera.worldToScreen(object.x + 10 * object.vx, object.y + 10 * object.vy);
-    const ScreenPoint head = camera.worldToScreen(object.x + (object.radius - 1) * std::cos(object.heading),
-                                                  object.y + (object.radius - 1) * std::sin(object.heading));
+    const ScreenPoint head = camera.worldToScreen(object.x + (object.radius - 1) * cosRounded(object.heading),
+                                                  object.y + (object.radius - 1) * sinRounded(object.heading));
     // Half the arc in library units: 127 at full integrity, so the arc nearly closes.
     // Held so that both ends of the arc stay within the fixed point's whole numbers.
     const int b = truncatedInt(((object.hp * 255.0) / object.hpMax) * 0.5, 64 - FIXED_WHOLE_LIMIT,

@@ -7,7 +7,7 @@
 set -eu
 
 packages="cmake make g++ pkg-config liballegro4-dev libasound2-dev libgtest-dev libbenchmark-dev \
-  libloadpng4-dev libenet-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox \
+  libloadpng4-dev libenet-dev libmpfr-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox \
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base"
 
 missing=""

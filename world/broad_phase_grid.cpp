@@ -1,5 +1,7 @@
 #include "world/broad_phase_grid.h"
 
+#include "physics/wide_code.h"
+
 // The grid's plan and its float test of every pair, four bodies at a time or, where the
 // processor has AVX, eight.
 
@@ -181,8 +183,8 @@ struct MakeWideProbe {
 }
 
 // Asked once; the processor's features are read first, as this may run before any
-// other start-up code.
-const bool WIDE = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+// other start-up code. VORLANTH_CPU=baseline keeps to the four-wide scan.
+const bool WIDE = (__builtin_cpu_init(), __builtin_cpu_supports("avx")) && wideCodeAllowed();
 #endif
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/contact.h"
+#include "physics/rounded_trig.h"
 #include "physics/truncated_int.h"
 #include "world/field_visitor.h"
 #include "world/world_size.h"
@@ -28,7 +29,7 @@ CObject::CObject(CreationState& world, const CObject* parent, int kind) {
         const int rx = r4 / (32767 / WORLD_WIDTH + 1);
         initBody(KIND_ROCK, 10, rx, ry, 0.1, 5, 0, alpha1, alpha2, 200);
     } else if (parent) {
-        double course = std::atan2(parent->vy, parent->vx + TINY);
+        double course = atan2Rounded(parent->vy, parent->vx + TINY);
         if (course < 0) course += TWO_PI;
         const double speed = std::sqrt(parent->vx * parent->vx + parent->vy * parent->vy);
         initBody(kind, parent->hp, parent->x, parent->y, speed, parent->radius, parent->spin,
@@ -48,8 +49,8 @@ void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, d
     radius = radius_;
     spin = spin_;
     mass = mass_;
-    vx = speed * std::cos(course);
-    vy = speed * std::sin(course);
+    vx = speed * cosRounded(course);
+    vy = speed * sinRounded(course);
     heading = wrapAngle(heading_);
 }
 

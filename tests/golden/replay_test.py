@@ -13,6 +13,7 @@
 import json
 import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -392,6 +393,12 @@ def test_rounds(tool, data):
     stopped = replay(tool, ["--data", data, "--rounds", "2", "-"], "10\n1 ESC\n")
     check(stopped.returncode == 0 and stopped.stderr.strip() == "result: stopped at 0 : 0",
           f"Escape in round 1: {stopped.returncode} {stopped.stderr!r}")
+
+    # The computer against itself to five rounds: a demonstration that ends by itself.
+    demo = replay(tool, ["--data", data, "--quiet", "--cpu", "1", "--cpu", "2", "--rounds", "5", "-"], "60000\n")
+    check(demo.returncode == 0 and re.fullmatch(r"result: player [12] wins (5 : [0-4]|[0-4] : 5)\n",
+                                                                demo.stderr),
+          f"--cpu 1 --cpu 2 --rounds 5: {demo.returncode} {demo.stderr!r}")
 
     with open(os.path.join(here, "rounds_restart.keys")) as f:
         two = trace_of(tool, data, f.read())

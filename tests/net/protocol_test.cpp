@@ -68,7 +68,7 @@ TEST(Protocol, FieldsAreLittleEndianByteByByte) {
                          0x2A, 0x01, 0x00, 0x00,         // first 298
                          3, 0, 31, 5};                   // three frames of keys
     EXPECT_EQ(net::encode(sampleInput()), input);
-    const Bytes hello = {0x56, 1, 0x02, 0x00, 2, 70, 0, 0xD4, 0xC3, 0xB2, 0xA1,
+    const Bytes hello = {0x56, 1, 0x03, 0x00, 2, 70, 0, 0xD4, 0xC3, 0xB2, 0xA1,
                          8, 7, 6, 5, 4, 3, 2, 1, 5, 3, '1', '.', '0'};
     EXPECT_EQ(net::encode(sampleHello()), hello);
 }
@@ -132,10 +132,12 @@ TEST(Protocol, FieldsOutOfRangeAreRefused) {
 }
 
 TEST(Protocol, AHelloOfAnotherVersionIsReadOnlyForItsVersion) {
-    Bytes foreign = {0x56, 1, 0x03, 0x00, 0xFF, 0xFF, 0xFF};
+    // The first protocol's Hello, from a game whose sin, cos and atan2 were the C library's
+    // (a layout without the rounds, too).
+    Bytes foreign = {0x56, 1, 0x01, 0x00, 0xFF, 0xFF, 0xFF};
     Message m;
     ASSERT_TRUE(net::decode(foreign, m));
-    EXPECT_EQ(std::get<net::Hello>(m).protocol, 3);
+    EXPECT_EQ(std::get<net::Hello>(m).protocol, 1);
     EXPECT_TRUE(std::get<net::Hello>(m).version.empty());
 }
 

@@ -227,11 +227,12 @@ TEST(Session, AHelloOfAnotherProtocolIsRefusedNamingIt) {
     network.advance(0);
     host.session.update(0);
     net::Hello foreign;
-    foreign.protocol = 3;
+    // A game of the first protocol, whose sin, cos and atan2 were the C library's.
+    foreign.protocol = 1;
     network.b().inject(net::encode(foreign));
     host.session.update(1);
     EXPECT_EQ(host.session.end().why, Why::Refused);
-    EXPECT_EQ(host.session.end().message, "the other game speaks network protocol 3, this one 2");
+    EXPECT_EQ(host.session.end().message, "the other game speaks network protocol 1, this one 3");
 }
 
 TEST(Session, TheHostWaitsAgainAfterAPeerThatIsNoGameOfOurs) {

@@ -31,6 +31,10 @@ GAME_CASES = [
     (["--record", "no-such-folder/r.keys"], "--record", "cannot write the recording 'no-such-folder/r.keys'"),
     (["--watch", "bad.keys"], "script line 2", "unknown key 'Q'"),
     (["--watch", "missing.keys"], "cannot read script 'missing.keys'", "No such file"),
+    (["--rounds", "0"], "--rounds", "'0' is too small (at least 1)"),
+    (["--rounds", "100"], "--rounds", "'100' is too large (at most 99)"),
+    (["--rounds", "x"], "--rounds", "'x' is not a whole number"),
+    (["--watch", "r2.keys", "--rounds", "3"], "--rounds", "3 differs from the script's rounds, 2"),
 ]
 
 # The same for the replay tool; a script is given so that only the option is wrong.
@@ -43,6 +47,8 @@ REPLAY_CASES = [
     (["--cpu", "2:expert", "w.keys"], "--cpu", "'expert' is not a level"),
     (["--cpu", "1", "--cpu-seed", "x", "w.keys"], "--cpu-seed", "'x' is not a whole number"),
     (["--trace", "vorlanth.dat", "w.keys"], "--trace", "'vorlanth.dat' is the data file"),
+    (["--rounds", "0", "w.keys"], "--rounds", "'0' is too small (at least 1)"),
+    (["--rounds", "1", "r2.keys"], "--rounds", "1 differs from the script's rounds, 2"),
 ]
 
 
@@ -65,6 +71,8 @@ def body():
             f.write("5\n")
         with open(os.path.join(s.cwd, "bad.keys"), "w") as f:
             f.write("5\n1 Q\n")
+        with open(os.path.join(s.cwd, "r2.keys"), "w") as f:
+            f.write("# rounds: 2\n5\n")
         before = open(os.path.join(s.cwd, "vorlanth.dat"), "rb").read()
 
         for program, name, cases, wanted in (

@@ -5,7 +5,9 @@ in large letters across its middle once the round is decided, both drawn in the
 library's font with every one of its pixels a whole block (4 x 4 in the 800 x 600
 picture, so 8 x 8 at scale 2); the game then ends by itself with status 0 and the
 result line, and its recording replays to the same end. In the whole screen the
-score stands at the top of the centred picture; Escape stops the match there."""
+score stands at the top of the centred picture; Escape stops the match there.
+Watching a recording of a match of rounds (--case watch) plays it with its rounds,
+without the option, and ends by itself with the result."""
 
 import os
 import time
@@ -115,10 +117,30 @@ def whole_screen(args):
                 "the game said %r" % s.stderr_text()[-300:])
 
 
+def watch_recording(args):
+    with h.Session(args.game, args.data) as s:
+        # The same match as the window's, recorded headless by the replay tool.
+        recording = os.path.join(s.cwd, "demo.keys")
+        h.run([args.replay, "--data", args.data, "--quiet", "--cpu", "1:hard", "--cpu", "2:easy", "--cpu-seed", "6",
+               "--rounds", "1", "--record", recording, "-"], input=b"2000\n", timeout=60)
+        s.start_game(args=["--watch", "demo.keys"])
+        s.find_window()
+        time.sleep(1.0)
+        img = s.screenshot("score")
+        check_letters(img, WHITE, SCORE_ROWS, 3, "the watched score 0 : 0", 9 * 20)
+        status = s.wait_exit(30)
+        h.check(status == 0, "watching the match of rounds ended with status %d" % status)
+        h.check(s.stderr_text().strip().endswith("result: player 1 wins 1 : 0"),
+                "watching it said %r" % s.stderr_text()[-300:])
+
+
 def body():
-    args = h.parse_args(["--replay"])
-    scaled_match(args)
-    whole_screen(args)
+    args = h.parse_args(["--replay", "--case"])
+    if args.case == "watch":
+        watch_recording(args)
+    else:
+        scaled_match(args)
+        whole_screen(args)
 
 
 if __name__ == "__main__":
