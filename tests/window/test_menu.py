@@ -7,7 +7,8 @@ screenshots. Each --case starts games of its own under a fresh X server and HOME
   screen   the menu in the whole screen (where the display gives it), centred with
            black margins; its Window line brings the game back to a 1x window
   damaged  a settings file with a damaged line: one line on stderr, the rest read
-           (its 2x window opens), and Play opens the match in the 1x window asked for
+           (its 2x window opens), and Play opens the match in the 1x window asked for,
+           played unrecorded with one line where the recordings folder cannot be made
   match    a computer-against-computer match of one round from the menu returns to
            it by itself with the result, a second in the same run with Escape, each
            leaving a recording that replays to the match the computer plays; watching
@@ -167,7 +168,11 @@ def damaged_settings(args):
         os.makedirs(folder)
         with open(os.path.join(folder, "settings"), "w") as f:
             f.write("blue = hard\nrounds = twelve\nwindow = 2\n\x00\x01 junk\n")
-        open_menu(s, size=(1600, 1200))
+        # And a recordings folder that cannot be made: a file stands where it would go.
+        data_home = os.path.join(s.dir, "data")
+        with open(data_home, "w") as f:
+            f.write("not a folder\n")
+        open_menu(s, size=(1600, 1200), env={"XDG_DATA_HOME": data_home})
         said = [l for l in s.stderr_text().splitlines() if "settings" in l]
         h.check(len(said) == 2 and "line 2" in said[0] and "line 4" in said[1],
                 "the damaged lines were said as %r" % said)
@@ -177,6 +182,9 @@ def damaged_settings(args):
         wait_for(s, in_a_match, "the match in the 1x window")
         tap(s, "Escape")
         wait_for(s, title_shown, "the menu after the match")
+        unrecorded = [l for l in s.stderr_text().splitlines() if "unrecorded" in l]
+        h.check(len(unrecorded) == 1 and data_home in unrecorded[0], "the unrecorded match was said as %r"
+                % unrecorded)
         quits_with_escape(s)
         h.check(settings(s) == {"blue": "hard", "red": "keyboard", "rounds": "3", "network": "off", "address": "",
                                 "window": "1"}, "the settings file holds %r" % settings(s))
