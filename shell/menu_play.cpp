@@ -69,7 +69,10 @@ bool pauseLetsPlay(PauseControl& pause, const FrameOutput& output) {
     bool shown = false;
     for (;;) {
         if (stopRequested()) return false;
-        switch (pause.next(pauseKeyHeld(), escapeHeld())) {
+        // The keyboard is asked for Escape only while paused: asking it takes the keys
+        // tapped since the frame's own look, which the next frame is owed.
+        const bool escape = pause.paused() && escapeHeld();
+        switch (pause.next(pauseKeyHeld(), escape)) {
         case PauseStep::Play:
             return true;
         case PauseStep::Quit:
