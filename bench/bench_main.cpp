@@ -25,14 +25,15 @@
 #include <vector>
 
 #include "bench/scene.h"
+#include "bench/trig_cost.h"
 #include "cpu/cpu_player.h"
 #include "entities/picture_size.h"
-#include "present/renderer.h"
-#include "shell/frame.h"
-#include "shell/globals.h"
 #include "match/match_rollback.h"
 #include "match/match_rounds.h"
 #include "match/match_state.h"
+#include "present/renderer.h"
+#include "shell/frame.h"
+#include "shell/globals.h"
 #include "world/world.h"
 
 namespace {
@@ -202,7 +203,7 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
 }
 
 /// The world step alone, through the grid the game uses or through the walk over every
-/// pair that it replaced; the rest of the frame runs untimed, as the game runs it, so
+/// pair that it is held to; the rest of the frame runs untimed, as the game runs it, so
 /// that both walks see the same frames and the same state of the machine.
 void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
     BITMAP* window = benchWindow();
@@ -425,6 +426,7 @@ int main(int argc, char** argv) {
     }
 
     benchmark::RegisterBenchmark("floor", floorBenchmark)->Unit(benchmark::kMicrosecond);
+    registerTrigBenchmarks();
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         Scene* scene = scenes[i].get();
         const benchmark::IterationCount frames = static_cast<benchmark::IterationCount>(SCENES[i].windows) *

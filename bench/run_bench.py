@@ -47,10 +47,12 @@ TARGETS = {
     "rollback_8_frames_share_of_budget": (0.25, "below"),
     "rocks1024_step_to_floor": (0.5, "max"),
     "step_1024_over_256": (5, "max"),
-    # Below 32 objects the game walks every pair as before; the limit leaves room for
+    # Below 32 objects the game walks every pair itself; the limit leaves room for
     # the noise of timing the same walk twice (compared on the least of the repetitions).
     "small_scenes_step_to_all_pairs": (1.05, "max"),
     "replay_fps": (50000, "min"),
+    # The game's sin and cos of one angle, correctly rounded, against the C library's.
+    "sin_cos_to_c_library": (3, "max"),
     "replay_memory_growth_kib": (1024, "max"),
 }
 
@@ -221,6 +223,24 @@ def summarise(raw, scene_list):
     return floor_alone, scenes
 
 
+def trig_figures(raw):
+    """Medians of one call's time, ns, for each trig benchmark."""
+    calls = {}
+    for entry in raw["benchmarks"]:
+        if entry.get("run_type") == "iteration" and entry["run_name"].startswith("trig/"):
+            # The counter is an inverted rate: seconds a call.
+            calls.setdefault(entry["run_name"][len("trig/"):], []).append(entry["calls_ns"] * 1e9)
+    figures = {name: statistics.median(values) for name, values in calls.items()}
+    library = figures["sin_cos_c_library"]
+    return {
+        "calls_ns": figures,
+        # As the game calls them: sinCosRounded for the two of one angle.
+        "sin_cos_to_c_library": figures["sin_cos_rounded_pair"] / library,
+        "sin_and_cos_apart_to_c_library": figures["sin_cos_rounded"] / library,
+        "atan2_to_c_library": figures["atan2_rounded"] / figures["atan2_c_library"],
+    }
+
+
 def fit(points):
     """t = p * pairs + q * n over (n, t) points, each weighed by its own size, with the
     power law's exponents beside it and where t reaches the step budget."""
@@ -346,7 +366,7 @@ def replay_figures(launcher, replay, data, scenes_dir, out):
     }
 
 
-def judge(scenes, replay):
+def judge(scenes, replay, trig):
     small = [s["step_grid_least_ns"] / s["step_all_pairs_least_ns"] for s in scenes.values()
              if s["objects"] <= SMALL_SCENE]
     values = {
@@ -362,6 +382,7 @@ def judge(scenes, replay):
         "small_scenes_step_to_all_pairs": max(small),
         "replay_fps": replay["battle_fps"],
         "replay_memory_growth_kib": replay["memory_growth_kib"],
+        "sin_cos_to_c_library": trig["sin_cos_to_c_library"],
     }
     targets = []
     for name, (limit, kind) in TARGETS.items():
@@ -431,6 +452,12 @@ def report(results):
              ", ".join("%s %.1f us" % (level, ns / 1e3) for level, ns in levels.items())))
     print("going back 8 frames of it and running them again unseen: %.0f us (%.1f %% of a 70 Hz frame)"
           % (results["rollback_8_frames_ns"] / 1e3, 100 * results["rollback_8_frames_ns"] / FRAME_BUDGET_NS))
+    t = results["trig"]
+    c = t["calls_ns"]
+    print("sin and cos of one angle, correctly rounded: %.1f ns a call, %.2f times the C library's %.1f ns "
+          "(called apart: %.1f ns, %.2f times); atan2: %.1f ns, %.2f times the C library's %.1f ns"
+          % (c["sin_cos_rounded_pair"], t["sin_cos_to_c_library"], c["sin_cos_c_library"], c["sin_cos_rounded"],
+             t["sin_and_cos_apart_to_c_library"], c["atan2_rounded"], t["atan2_to_c_library"], c["atan2_c_library"]))
     print()
     for t in results["targets"]:
         print("%-6s %-31s %12.4g  (%s %g)" % ("met" if t["met"] else "MISSED", t["name"], t["value"],
@@ -505,7 +532,8 @@ def main():
     results["rollback_8_frames_ns"] = results["scenes"]["battle"]["rollback_8_frames_ns"]
     results["growth"] = growth(results["scenes"])
     results["replay"] = replay_figures(launcher, replay, data, args.scenes, args.out)
-    results["targets"] = judge(results["scenes"], results["replay"])
+    results["trig"] = trig_figures(raw)
+    results["targets"] = judge(results["scenes"], results["replay"], results["trig"])
     results["seconds"] = time.time() - started
     results["google_benchmark"] = raw
 

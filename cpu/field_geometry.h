@@ -24,7 +24,10 @@ inline double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 inline double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 inline double length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 /// Unit vector at angle radians.
-inline Vec unit(double angle) { return {cosRounded(angle), sinRounded(angle)}; }
+inline Vec unit(double angle) {
+    const SinCos u = sinCosRounded(angle);
+    return {u.cos, u.sin};
+}
 /// Angle of a, radians in (-pi, pi].
 inline double angleOf(Vec a) { return atan2Rounded(a.y, a.x); }
 

@@ -9,10 +9,10 @@ constexpr const char* PALETTE_NAME = "Game_palette";
 
 /// What an entry must be.
 enum class EntryKind {
-    PALETTE,  ///< the palette, found by name
-    FILLER,   ///< not read by the game; anything will do
-    BITMAP,
-    SAMPLE,
+    Palette,  ///< the palette, found by name
+    Filler,   ///< not read by the game; anything will do
+    Bitmap,
+    Sample,
 };
 
 /// One top-level entry of the data file.
@@ -25,19 +25,19 @@ struct DataEntry {
 
 /// Every entry the game's file holds, in index order.
 constexpr DataEntry DATA_ENTRIES[] = {
-    {0, EntryKind::PALETTE, "palette", "palette.bmp"},
-    {1, EntryKind::FILLER, "filler", "spare1.txt"},
-    {2, EntryKind::BITMAP, "rung 1", "rung1.bmp"},
-    {3, EntryKind::BITMAP, "rung 2", "rung2.bmp"},
-    {4, EntryKind::SAMPLE, "impact", "impact.wav"},
-    {5, EntryKind::SAMPLE, "thrust", "thrust.wav"},
-    {6, EntryKind::BITMAP, "explosion", "explosion.bmp"},
-    {7, EntryKind::FILLER, "filler", "spare7.txt"},
-    {8, EntryKind::FILLER, "filler", "spare8.txt"},
-    {9, EntryKind::BITMAP, "rock", "rock.bmp"},
-    {10, EntryKind::BITMAP, "ship 1", "ship1.bmp"},
-    {11, EntryKind::BITMAP, "ship 2", "ship2.bmp"},
-    {12, EntryKind::SAMPLE, "shot", "shot.wav"},
+    {0, EntryKind::Palette, "palette", "palette.bmp"},
+    {1, EntryKind::Filler, "filler", "spare1.txt"},
+    {2, EntryKind::Bitmap, "rung 1", "rung1.bmp"},
+    {3, EntryKind::Bitmap, "rung 2", "rung2.bmp"},
+    {4, EntryKind::Sample, "impact", "impact.wav"},
+    {5, EntryKind::Sample, "thrust", "thrust.wav"},
+    {6, EntryKind::Bitmap, "explosion", "explosion.bmp"},
+    {7, EntryKind::Filler, "filler", "spare7.txt"},
+    {8, EntryKind::Filler, "filler", "spare8.txt"},
+    {9, EntryKind::Bitmap, "rock", "rock.bmp"},
+    {10, EntryKind::Bitmap, "ship 1", "ship1.bmp"},
+    {11, EntryKind::Bitmap, "ship 2", "ship2.bmp"},
+    {12, EntryKind::Sample, "shot", "shot.wav"},
 };
 /// How many top-level entries the game needs, at the least.
 constexpr int DATA_ENTRY_COUNT = sizeof DATA_ENTRIES / sizeof DATA_ENTRIES[0];

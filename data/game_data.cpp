@@ -14,8 +14,8 @@ namespace {
 // it; 0 for an entry the game does not read by index.
 int libraryType(EntryKind kind, const char*& what) {
     switch (kind) {
-        case EntryKind::BITMAP: what = "a bitmap"; return DAT_BITMAP;
-        case EntryKind::SAMPLE: what = "a sample"; return DAT_SAMPLE;
+        case EntryKind::Bitmap: what = "a bitmap"; return DAT_BITMAP;
+        case EntryKind::Sample: what = "a sample"; return DAT_SAMPLE;
         default: what = ""; return 0;
     }
 }

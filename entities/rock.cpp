@@ -43,15 +43,17 @@ Rock* splitRock(World& world, Rock* parent) {
 
     // Half the sum of the radii apart: they overlap, so they do not collide at once.
     const double theta = randomFraction(world.gameRand()) * TWO_PI;
-    fragment->x += (parent->radius / 2) * cosRounded(theta);
-    fragment->y += (parent->radius / 2) * sinRounded(theta);
-    parent->x -= (fragment->radius / 2) * cosRounded(theta);
-    parent->y -= (fragment->radius / 2) * sinRounded(theta);
+    const SinCos apart = sinCosRounded(theta);
+    fragment->x += (parent->radius / 2) * apart.cos;
+    fragment->y += (parent->radius / 2) * apart.sin;
+    parent->x -= (fragment->radius / 2) * apart.cos;
+    parent->y -= (fragment->radius / 2) * apart.sin;
 
     const double phi = randomFraction(world.gameRand()) * TWO_PI;
     const double k = randomFraction(world.gameRand());
-    const double kickX = k * cosRounded(phi);
-    const double kickY = k * sinRounded(phi);
+    const SinCos kick = sinCosRounded(phi);
+    const double kickX = k * kick.cos;
+    const double kickY = k * kick.sin;
     fragment->vx += kickX;
     fragment->vy += kickY;
     parent->vx -= kickX;
@@ -66,8 +68,9 @@ Rock* makeShot(World& world, const CObject& ship) {
     shot->hp = SHOT_HP;
     shot->hpMax = SHOT_HP_MAX;
     // Becomes velocity at the shot's first update, later in the same pass.
-    shot->fx = SHOT_PUSH * cosRounded(ship.heading);
-    shot->fy = SHOT_PUSH * sinRounded(ship.heading);
+    const SinCos facing = sinCosRounded(ship.heading);
+    shot->fx = SHOT_PUSH * facing.cos;
+    shot->fy = SHOT_PUSH * facing.sin;
     return shot;
 }
 

@@ -58,8 +58,9 @@ bool Ship::update(World& world) {
 }
 
 void Ship::thrust(int force) {
-    double px = force * cosRounded(heading);
-    double py = force * sinRounded(heading);
+    const SinCos facing = sinCosRounded(heading);
+    double px = force * facing.cos;
+    double py = force * facing.sin;
     if (energy < LOW_ENERGY) {
         px = px / 2;
         py = py / 2;

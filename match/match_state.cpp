@@ -140,7 +140,7 @@ void restoreMatch(Match& match, const MatchState& state) {
     camera.outScale = state.camera.outScale;
     camera.ship1 = at(state.camera.ship1);
     camera.ship2 = at(state.camera.ship2);
-    // The old objects go last, once nothing of the match points at them any more.
+    // The objects replaced go last, once nothing of the match points at them.
     match.world.objects = std::move(objects);
 }
 

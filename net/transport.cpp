@@ -2,8 +2,11 @@
 
 #include <enet/enet.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace net {
@@ -62,9 +65,14 @@ std::unique_ptr<EnetLink> EnetLink::open(const TransportConfig& config, std::str
     address.port = static_cast<enet_uint16>(config.port);
     if (config.host) {
         local.port = static_cast<enet_uint16>(config.port);
+        errno = 0;
         link->host_ = enet_host_create(&local, 1, CHANNELS, 0, 0);
         if (!link->host_) {
-            error = "cannot listen on port " + std::to_string(config.port);
+            // The reason is what the socket's bind left in errno.
+            const int reason = errno;
+            error = "cannot listen on port " + std::to_string(config.port) + ": " +
+                    (reason == EADDRINUSE ? std::string("address in use")
+                                          : std::string(reason != 0 ? std::strerror(reason) : "no reason given"));
             return nullptr;
         }
         ENetAddress bound{};

@@ -46,6 +46,14 @@ inline DoubleDouble twoProduct(double a, double b) {
     return {p, e};
 }
 
+/// a * b exactly, as twoProduct, with a's halves given.
+inline DoubleDouble twoProductSplit(double a, DoubleDouble aHalves, double b) {
+    const double p = a * b;
+    const DoubleDouble y = splitHalves(b);
+    const double e = ((aHalves.hi * y.hi - p) + aHalves.hi * y.lo + aHalves.lo * y.hi) + aHalves.lo * y.lo;
+    return {p, e};
+}
+
 /// True when every value within bound of hi + lo rounds to the nearest double hi. hi
 /// must be a normal double above 2^-1000 in size. Rounding is monotone and half the gap
 /// below |hi| is a double, so the one rounded sum can only say yes where the exact one

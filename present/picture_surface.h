@@ -1,7 +1,7 @@
 #pragma once
 // The surface the 800 x 600 picture (the stretched back buffer with the telemetry over
 // it) is drawn on, and its one enlargement onto a larger screen. At 800 x 600 the
-// picture is drawn straight onto the screen, as it always was.
+// picture is drawn straight onto the screen.
 
 #include "present/window_geometry.h"
 

@@ -41,8 +41,9 @@ SpritePlacement bodySpritePlacement(const Camera& camera, const CObject& body, i
 OverlayMarks overlayMarks(const Camera& camera, const CObject& object) {
     const ScreenPoint p = camera.worldToScreen(object.x, object.y);
     const ScreenPoint lead = camera.worldToScreen(object.x + 10 * object.vx, object.y + 10 * object.vy);
-    const ScreenPoint head = camera.worldToScreen(object.x + (object.radius - 1) * cosRounded(object.heading),
-                                                  object.y + (object.radius - 1) * sinRounded(object.heading));
+    const SinCos facing = sinCosRounded(object.heading);
+    const ScreenPoint head = camera.worldToScreen(object.x + (object.radius - 1) * facing.cos,
+                                                  object.y + (object.radius - 1) * facing.sin);
     // Half the arc in library units: 127 at full integrity, so the arc nearly closes.
     // Held so that both ends of the arc stay within the fixed point's whole numbers.
     const int b = truncatedInt(((object.hp * 255.0) / object.hpMax) * 0.5, 64 - FIXED_WHOLE_LIMIT,

@@ -6,6 +6,11 @@
 
 PixelRect scaledWindow(int scale) { return PixelRect{0, 0, WINDOW_WIDTH * scale, WINDOW_HEIGHT * scale}; }
 
+int fittingScale(int asked, int screenW, int screenH) {
+    const int fits = std::min(screenW / WINDOW_WIDTH, screenH / WINDOW_HEIGHT);
+    return std::max(1, std::min(asked, fits));
+}
+
 PixelRect centredPicture(int screenW, int screenH) {
     // Whole steps of 4 × 3 keep the shape exact, so the enlargement is the same across
     // and down.

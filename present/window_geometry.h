@@ -15,6 +15,11 @@ struct PixelRect {
 /// The window for --scale (1 and up): 800·scale × 600·scale, the picture filling it.
 PixelRect scaledWindow(int scale);
 
+/// The scale to open for --scale asked on a screen of screenW × screenH pixels: asked
+/// when its window fits the screen, else the largest that fits, and 1 when none does
+/// (the game's own window, as without --scale).
+int fittingScale(int asked, int screenW, int screenH);
+
 /// The largest rectangle of exactly the picture's 4:3 shape that fits a screen of
 /// screenW × screenH pixels, centred on it (odd margins leave the extra pixel right
 /// and below). Empty (w = h = 0) when not even 4 × 3 pixels fit.

@@ -20,7 +20,11 @@ std::vector<std::string> dataFilePlaces(const char* given, const std::string& ex
         const std::string text = place.lexically_normal().string();
         if (std::find(places.begin(), places.end(), text) == places.end()) places.push_back(text);
     };
-    if (!executable.empty()) add(fs::path(executable).parent_path() / dataFromProgram / DATA_FILE_NAME);
+    if (!executable.empty()) {
+        const fs::path programDir = fs::path(executable).parent_path();
+        add(programDir / DATA_FILE_NAME);  // a build folder's programs, run from anywhere
+        add(programDir / dataFromProgram / DATA_FILE_NAME);
+    }
     add(fs::path(installedDataDir) / DATA_FILE_NAME);
     return places;
 }
@@ -52,11 +56,15 @@ int loadFoundGameData(const char* given, std::string& message) {
     const bool givenThere = given && fs::status(given, error).type() != fs::file_type::not_found;
     const std::string found = given ? (givenThere ? std::string(given) : std::string()) : firstExisting(places);
     if (!found.empty()) return loadGameData(found.c_str(), message);
-    message = "Error loading PAL data!\nNo data file at";
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const bool bare = places[i].find('/') == std::string::npos;
-        message += (i == 0 ? " " : ", ") + (bare ? "./" + places[i] : places[i]);
+    if (places.size() == 1) {
+        message = "Error loading PAL data!\nNo data file at " + places[0] + "\n";
+        return 2;
     }
-    message += "\n";
+    // One place a line: a list of long paths on one line runs off the message box.
+    message = "Error loading PAL data!\nNo data file in any of these places:\n";
+    for (const std::string& place : places) {
+        const bool bare = place.find('/') == std::string::npos;
+        message += "  " + (bare ? "./" + place : place) + "\n";
+    }
     return 2;
 }

@@ -5,15 +5,15 @@
 #include "data/entries.h"
 #include "entities/picture_size.h"
 #include "match/match_rounds.h"
+#include "present/hud.h"
 #include "present/large_text.h"
 #include "present/picture_surface.h"
 #include "shell/globals.h"
-#include "present/hud.h"
 
 void runFrame(ShownMatch& shown, const FrameInput& input, const FrameOutput& output) {
     playMatchFrame(shown.match, input);              // overlay, world, camera, wrap, rounds
     drawFrame(shown, frameTarget(shown, output));  // clear, bars, world with its sounds
-    presentFrame(shown, output);                     // retrace, stretch, telemetry
+    presentFrame(shown, output);                     // retrace, stretch, telemetry, rounds
 }
 
 RenderTarget frameTarget(const ShownMatch& shown, const FrameOutput& output) {

@@ -39,8 +39,8 @@ void clearPicture();
 void drawBars(const ShownMatch& shown);
 /// Every object of the world, over the bars, starting its sounds on the way.
 void drawMatchWorld(const ShownMatch& shown, const RenderTarget& target);
-/// The retrace wait if asked for, then the stretch and the telemetry onto the window,
-/// and the window's enlargement onto the screen where there is one.
+/// The retrace wait if asked for, then the stretch, the telemetry and the rounds' words
+/// onto the window, and the window's enlargement onto the screen where there is one.
 void presentFrame(const ShownMatch& shown, const FrameOutput& output);
 /// The back buffer stretched over the whole window.
 void stretchPicture(BITMAP* window);

@@ -50,7 +50,8 @@ const char GAME_USAGE[] =
     "      --port N            the port to host on, and to join by default (default 28757)\n"
     "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n"
     "      --rounds N          a match of rounds: the first to take N (1 to 99) wins it\n"
-    "      --menu              start on the menu; the other options set its starting values\n";
+    "      --menu              start on the menu; the other options set its starting values\n"
+    "vorlanth is free software under the GNU GPL, version 2 or any later version, with no warranty\n";
 
 CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std::string& error) {
     const std::vector<option> table = gameOptionTable();

@@ -19,6 +19,7 @@
 #include "shell/net_match.h"
 #include "shell/net_setup.h"
 #include "shell/output_safety.h"
+#include "shell/player_message.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
 #include "shell/menu_run.h"
@@ -42,23 +43,34 @@ std::vector<NamedPath> readFiles(const GameOptions& options) {
 // What may be refused before the library starts: an output over an input, a bad
 // script, rounds other than the watched script's, a recording that cannot be written.
 // Empty when all is well; rounds is then what the match plays to (0: no rounds).
-std::string refusal(const GameOptions& options, KeyScript& watched, KeyRecorder& recorder, int& rounds) {
+std::string refusal(const GameOptions& options, KeyScript& watched, int& rounds) {
     std::string message;
     if (!options.match.record.empty()) {
         message = outputOverInput(PROGRAM, {{"--record", options.match.record}}, readFiles(options));
         if (!message.empty()) return message;
     }
-    if (!options.watch.empty() && !loadKeyScript(PROGRAM, options.watch, watched, message)) return message;
+    if (!options.watch.empty() && !loadKeyScript(PROGRAM, "--watch", options.watch, watched, message)) return message;
     if (!matchRounds(PROGRAM, options.match.rounds, options.watch.empty() ? nullptr : &watched, rounds, message)) {
         return message;
     }
-    if (!options.match.record.empty()) {
-        const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
-        if (!recorder.open(options.match.record, comment, message, rounds)) {
-            return optionError(PROGRAM, "--record", message);
-        }
+    const std::string why = options.match.record.empty() ? "" : cannotWrite(options.match.record);
+    if (!why.empty()) {
+        return optionError(PROGRAM, "--record",
+                           "cannot write the recording " + quoted(options.match.record, PATH_EXCERPT_LENGTH) + ": " +
+                               why);
     }
     return std::string();
+}
+
+// The recording, made only once the game has started, so that a start that fails
+// leaves no file behind; a match of rounds carries them. False with message set when
+// it cannot be written after all.
+bool startRecording(const GameOptions& options, int rounds, KeyRecorder& recorder, std::string& message) {
+    if (options.match.record.empty()) return true;
+    const std::string comment = recordingComment(PROGRAM, describeGameMatch(options));
+    if (recorder.open(options.match.record, comment, message, rounds)) return true;
+    message = optionError(PROGRAM, "--record", message);
+    return false;
 }
 
 }  // namespace
@@ -68,7 +80,7 @@ int runGame(const GameOptions& options) {
     KeyScript watched;
     KeyRecorder recorder;
     int rounds = 0;
-    const std::string refused = refusal(options, watched, recorder, rounds);
+    const std::string refused = refusal(options, watched, rounds);
     if (!refused.empty()) {
         std::fprintf(stderr, "%s\n", refused.c_str());
         return BAD_COMMAND_LINE_STATUS;
@@ -77,6 +89,11 @@ int runGame(const GameOptions& options) {
     PixelRect place;
     const DisplayChoice display{options.match.scale, options.fullscreen};
     if (startUp(options.data.empty() ? nullptr : options.data.c_str(), display, place) != 0) return 1;
+    std::string unrecorded;
+    if (!startRecording(options, rounds, recorder, unrecorded)) {
+        std::fprintf(stderr, "%s\n", unrecorded.c_str());
+        return BAD_COMMAND_LINE_STATUS;
+    }
     PadReader pads;
     if (options.pads && pads.start() == 0) std::fprintf(stderr, "vorlanth: no gamepad found, the keyboard plays\n");
     installStopSignals();  // after the library's start-up, which installs handlers of its own
@@ -89,7 +106,8 @@ int runGame(const GameOptions& options) {
         {
             PictureSurface surface;
             if (!surface.open(screen, place)) {
-                allegro_message("Unable to create the %dx%d picture\n", WINDOW_WIDTH, WINDOW_HEIGHT);
+                tellPlayer("Unable to create the " + std::to_string(WINDOW_WIDTH) + "x" + std::to_string(WINDOW_HEIGHT) +
+                           " picture\n");
                 return 1;
             }
             const FrameOutput output{surface.canvas(), true, &sound, nullptr,
@@ -114,6 +132,8 @@ int runGame(const GameOptions& options) {
                 if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(session.match.rounds).c_str());
             }
         }
+        // A match that failed before its first frame (the network) leaves no recording.
+        if (status != 0 && recorder.frames() == 0) recorder.discard();
         std::string failure;
         if (!recorder.close(failure)) {
             std::fprintf(stderr, "vorlanth: %s\n", failure.c_str());

@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide state the game's design names for the shell: the back buffer. (The data
-// file's entries are data/'s; everything of a match is the match's.)
+// Program-wide state of the shell: the back buffer. (The data file's entries are
+// data/'s; everything of a match is the match's.)
 
 struct BITMAP;
 

@@ -1,7 +1,6 @@
 #include "shell/key_recorder.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "shell/key_script.h"
@@ -12,16 +11,9 @@ namespace {
 // A failed write that left errno unset still counts as one.
 int lastError() { return errno != 0 ? errno : EIO; }
 
-std::int64_t steadyMilliseconds() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-}
-
 std::string named(const std::string& path) { return quoted(path, PATH_EXCERPT_LENGTH); }
 
 }  // namespace
-
-KeyRecorder::KeyRecorder(Clock clock) : clock_(clock ? std::move(clock) : Clock(steadyMilliseconds)) {}
 
 KeyRecorder::~KeyRecorder() {
     std::string ignored;
@@ -39,13 +31,12 @@ bool KeyRecorder::open(const std::string& path, const std::string& comment, std:
         error = "cannot write the recording " + named(path) + ": " + std::strerror(errno);
         return false;
     }
-    // Lines are gathered here and handed over a second's worth at a time, each batch in
-    // one write: a kill between two writes leaves whole lines, a script that plays.
+    // Lines are gathered here and handed over FLUSH_FRAMES frames at a time, each batch
+    // in one write: a kill between two writes leaves whole lines, a script that plays.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     // A line break in a path would end the comment and leave a bad script line behind.
     write("# " + printableExcerpt(comment, MAX_RECORDING_COMMENT) + "\n");
     if (rounds > 0) write(roundsHeaderLine(rounds));
-    lastFlush_ = clock_();
     flush();  // the file is a valid, empty script from the start
     if (failure_ != 0) {
         error = "cannot write the recording " + named(path) + ": " + std::strerror(failure_);
@@ -60,13 +51,11 @@ void KeyRecorder::add(const FrameInput& input) {
     if (!file_) return;
     writer_.add(FrameInput{static_cast<std::uint16_t>(input.held & FrameInput::ALL_MASK)});
     ++frames_;
-    const std::int64_t now = clock_();
-    if (now - lastFlush_ < FLUSH_INTERVAL_MS) return;
+    if (frames_ % FLUSH_FRAMES != 0) return;
     // A long run is cut here rather than held back: two lines with the same keys replay
     // as one run.
     write(writer_.takeLines(true));
     flush();
-    lastFlush_ = now;
 }
 
 bool KeyRecorder::close(std::string& error) {
@@ -81,6 +70,13 @@ bool KeyRecorder::close(std::string& error) {
         return false;
     }
     return true;
+}
+
+void KeyRecorder::discard() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    std::remove(path_.c_str());
 }
 
 void KeyRecorder::write(const std::string& text) {

@@ -1,11 +1,12 @@
 #pragma once
 // A match written down as it is played: each frame's input, as a key script that the
-// replay tool plays back. One line per run of equal inputs; what is played is on disk
-// within a second, so a crash or a kill loses at most the last one.
+// replay tool plays back. One line per run of equal inputs, a run cut every 70 frames,
+// where the lines so far are written out: at the window's 70 frames a second what is
+// played is on disk within a second, so a crash or a kill loses at most the last one,
+// and since the cuts fall at fixed frames, one match always records the same bytes.
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "shell/key_script_writer.h"
@@ -17,14 +18,10 @@ constexpr std::size_t MAX_RECORDING_COMMENT = 1024;
 /// Writes a key script while the match runs.
 class KeyRecorder {
 public:
-    /// Milliseconds on a clock that never goes back.
-    using Clock = std::function<std::int64_t()>;
+    /// Frames between flushes: a second of the window's frames.
+    static constexpr std::int64_t FLUSH_FRAMES = 70;
 
-    /// The time between flushes, milliseconds.
-    static constexpr std::int64_t FLUSH_INTERVAL_MS = 1000;
-
-    /// Uses clock to know when to flush; the default is the machine's steady clock.
-    explicit KeyRecorder(Clock clock = Clock());
+    KeyRecorder() = default;
     KeyRecorder(const KeyRecorder&) = delete;
     KeyRecorder& operator=(const KeyRecorder&) = delete;
     /// Closes the file if it is still open (an error is then not reported).
@@ -36,12 +33,17 @@ public:
     /// the path when it cannot be written.
     bool open(const std::string& path, const std::string& comment, std::string& error, int rounds = 0);
 
-    /// Adds the input of the next frame. Writes out what a flush is due for.
+    /// Adds the input of the next frame. After every FLUSH_FRAMES frames, ends the run
+    /// under way and writes out the lines gathered.
     void add(const FrameInput& input);
 
     /// Writes the last run and closes the file. False with error naming the path when
     /// any write since open failed.
     bool close(std::string& error);
+
+    /// Closes the file and removes it: for a run that ended before its first frame,
+    /// which leaves no recording behind.
+    void discard();
 
     /// Frames added since open.
     std::int64_t frames() const { return frames_; }
@@ -50,11 +52,9 @@ private:
     void write(const std::string& text);
     void flush();
 
-    Clock clock_;
     std::FILE* file_ = nullptr;
     std::string path_;
     int failure_ = 0;             ///< errno of the first failed write, 0 while all went well
     KeyScriptWriter writer_;      ///< the runs, as lines of the script
     std::int64_t frames_ = 0;
-    std::int64_t lastFlush_ = 0;  ///< clock at the last flush, ms
 };

@@ -1,5 +1,7 @@
 #include "shell/key_script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -20,18 +22,25 @@ const char* const KEY_NAMES[GAME_KEY_COUNT] = {
     "W", "S", "A", "D", "H", "UP", "DOWN", "LEFT", "RIGHT", "SPACE", "BACKSPACE", "ESC",
 };
 
+enum class CountRead { Count, NotACount, TooLarge };
+
 // A count is plain decimal digits; signs, points and exponents are not frame counts.
-bool parseCount(const std::string& word, std::int64_t& count) {
-    if (word.empty()) return false;
+CountRead parseCount(const std::string& word, std::int64_t& count) {
+    if (word.empty()) return CountRead::NotACount;
     std::int64_t value = 0;
+    bool tooLarge = false;
     for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        if (value > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) return false;
+        if (c < '0' || c > '9') return CountRead::NotACount;
+        if (tooLarge || value > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) {
+            tooLarge = true;  // still read on: "99...9x" is not a count at all
+            continue;
+        }
         value = value * 10 + (c - '0');
     }
-    if (value <= 0) return false;
+    if (tooLarge) return CountRead::TooLarge;
+    if (value <= 0) return CountRead::NotACount;
     count = value;
-    return true;
+    return CountRead::Count;
 }
 
 constexpr const char ROUNDS_HEADER[] = "rounds:";
@@ -44,7 +53,7 @@ int headerRounds(const std::string& comment) {
     if (!(words >> word) || word != ROUNDS_HEADER) return 0;
     if (!(words >> number) || (words >> rest)) return -1;
     std::int64_t rounds = 0;
-    if (!parseCount(number, rounds) || rounds > MAX_ROUNDS) return -1;
+    if (parseCount(number, rounds) != CountRead::Count || rounds > MAX_ROUNDS) return -1;
     return static_cast<int>(rounds);
 }
 
@@ -119,7 +128,11 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
         if (!(words >> word)) continue;  // blank or only a comment
 
         std::int64_t count = 0;
-        if (!parseCount(word, count)) return fail(where + "count " + quoted(word) + " is not a positive whole number");
+        const CountRead counted = parseCount(word, count);
+        if (counted == CountRead::TooLarge) return fail(where + "count too large");
+        if (counted == CountRead::NotACount) {
+            return fail(where + "count " + quoted(word) + " is not a positive whole number");
+        }
         if (count > std::numeric_limits<std::int64_t>::max() - total_) {
             return fail(where + "the script runs past the largest frame number");
         }
@@ -137,7 +150,10 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
             spans_.push_back(span);
         }
     }
-    if (in.bad()) return fail("cannot read script " + quoted(name, PATH_EXCERPT_LENGTH));
+    if (in.bad()) {
+        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+        return fail("cannot read script " + quoted(name, PATH_EXCERPT_LENGTH) + reason);
+    }
     return true;
 }
 
@@ -148,22 +164,30 @@ FrameInput KeyScript::inputOf(std::int64_t frame) const {
     return span->keys;
 }
 
-bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message) {
+bool loadKeyScript(const char* program, const char* option, const std::string& path, KeyScript& script,
+                   std::string& message) {
+    const std::string lead = std::string(program) + ": " + (option ? std::string(option) + ": " : std::string());
     const std::string help = std::string(" (see ") + program + " --help)";
+    // Named as the option's value where there is one, else as the script it is.
+    const std::string cannotRead =
+        std::string("cannot read ") + (option ? "" : "script ") + quoted(path, PATH_EXCERPT_LENGTH) + ": ";
     std::string error;
     bool read = false;
     if (path == "-") {
         read = script.parse(std::cin, error, "-");
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            message = std::string(program) + ": cannot read script " + quoted(path, PATH_EXCERPT_LENGTH) + ": " +
-                      std::strerror(errno) + help;
+        struct stat info {};
+        errno = 0;
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) errno = EISDIR;
+        std::ifstream file;
+        if (errno == 0) file.open(path, std::ios::binary);
+        if (errno != 0 || !file) {
+            message = lead + cannotRead + std::strerror(errno != 0 ? errno : EIO) + help;
             return false;
         }
         read = script.parse(file, error, path);
     }
-    if (!read) message = std::string(program) + ": " + error + help;
+    if (!read) message = lead + error + help;
     return read;
 }
 

@@ -29,7 +29,8 @@ class KeyScript {
 public:
     /// Reads a whole script. A line ends at LF, CR or CR LF. On a bad line (or one
     /// longer than MAX_SCRIPT_LINE, where reading stops) returns false with error set to
-    /// "script line N: ...", quoting at most a short printable excerpt; the script is then
+    /// "script line N: ..." ("count too large" for a count beyond any frame number),
+    /// quoting at most a short printable excerpt; the script is then
     /// empty. name is the script's name in the message for a stream that cannot be read.
     bool parse(std::istream& in, std::string& error, const std::string& name = "-");
 
@@ -53,10 +54,13 @@ private:
     int rounds_ = 0;
 };
 
-/// Reads the script at path ("-": standard input) for program: false with message set
-/// to one line, "PROGRAM: script line N: ... (see PROGRAM --help)" or "PROGRAM: cannot
-/// read script 'PATH': REASON (see PROGRAM --help)".
-bool loadKeyScript(const char* program, const std::string& path, KeyScript& script, std::string& message);
+/// Reads the script at path ("-": standard input) for program, given with option (or
+/// nullptr for a script given as it stands): false with message set to one line,
+/// "PROGRAM: OPTION: script line N: ... (see PROGRAM --help)" or "PROGRAM: OPTION: cannot
+/// read 'PATH': REASON (see PROGRAM --help)"; without an option, "PROGRAM: script line
+/// N: ..." and "PROGRAM: cannot read script 'PATH': REASON".
+bool loadKeyScript(const char* program, const char* option, const std::string& path, KeyScript& script,
+                   std::string& message);
 
 /// The rounds a match plays to, from --rounds (0 when not given) and the script it
 /// plays (nullptr for none): the option's, else the script's header's. False with

@@ -35,6 +35,7 @@ template <typename Held>
 void waitForRelease(Held held) {
     while (held() && !stopRequested()) vsync();
     clear_keybuf();
+    forgetKeyTaps();
 }
 
 bool escapeHeld() { return KeyboardInput().next(0).has(GameKey::ESC); }
@@ -141,7 +142,7 @@ std::string watchLastMatch(const GameOptions& options, ShownMatch& session, cons
     if (path.empty()) return "no match has been recorded yet";
     KeyScript watched;
     std::string message;
-    if (!loadKeyScript(PROGRAM, path, watched, message)) return message;
+    if (!loadKeyScript(PROGRAM, nullptr, path, watched, message)) return message;
 
     int rounds = 0;
     if (!matchRounds(PROGRAM, 0, &watched, rounds, message)) return message;

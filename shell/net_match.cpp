@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
+#include "match/match_rollback.h"
 #include "present/picture_surface.h"
 #include "shell/keyboard_input.h"
-#include "match/match_rollback.h"
 #include "shell/net_setup.h"
+#include "shell/player_message.h"
 #include "shell/stop_signals.h"
 
 namespace {
@@ -58,11 +59,12 @@ void showText(const FrameOutput& output, const std::string& text) {
 }
 
 int failed(const std::string& message, std::string* failure) {
-    std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
-    if (failure)
+    if (failure) {
+        std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
         *failure = message;
-    else
-        allegro_message("%s\n", message.c_str());
+    } else {
+        tellPlayer(message);
+    }
     return 1;
 }
 
@@ -76,7 +78,7 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     const char* data = options.data.empty() ? nullptr : options.data.c_str();
     if (!matchTerms(match, data, terms, error)) return failed(error, failure);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed(error, failure);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error, failure);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's

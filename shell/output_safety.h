@@ -21,3 +21,9 @@ bool sameRegularFile(const std::string& output, const std::string& input);
 /// program; empty when every output is safe to open.
 std::string outputOverInput(const char* program, const std::vector<NamedPath>& outputs,
                             const std::vector<NamedPath>& inputs);
+
+/// Why path could not be opened for writing now, in the words of strerror ("No such
+/// file or directory", "Is a directory", "Permission denied"); empty when it could ("-"
+/// always can). Creates nothing: outputs are opened only once the run can start, so a
+/// run refused before its first frame leaves none behind.
+std::string cannotWrite(const std::string& path);

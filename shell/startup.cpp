@@ -6,11 +6,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/game_data.h"
 #include "entities/picture_size.h"
 #include "shell/data_path.h"
 #include "shell/globals.h"
+#include "shell/keyboard_input.h"
+#include "shell/player_message.h"
+#include "shell/stop_signals.h"
 
 namespace {
 
@@ -39,7 +43,21 @@ bool openScreen(const DisplayChoice& display, PixelRect& place) {
         std::fprintf(stderr, "vorlanth: the display cannot give the game the whole screen (%s); it plays in a window\n",
                      allegro_error[0] ? allegro_error : "no reason given");
     }
-    place = scaledWindow(display.scale);
+    int scale = display.scale;
+    int screenW = 0;
+    int screenH = 0;
+    if (scale > 1 && get_desktop_resolution(&screenW, &screenH) == 0) {
+        // A window larger than the screen would put the bars off it.
+        const int fits = fittingScale(scale, screenW, screenH);
+        if (fits != scale) {
+            std::fprintf(stderr,
+                         "vorlanth: --scale %d: a %d x %d window does not fit the %d x %d screen; it opens at "
+                         "--scale %d (--fullscreen fills the screen)\n",
+                         scale, WINDOW_WIDTH * scale, WINDOW_HEIGHT * scale, screenW, screenH, fits);
+            scale = fits;
+        }
+    }
+    place = scaledWindow(scale);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, place.w, place.h, 0, 0) == 0) return true;
     // The game's own 800 x 600 window, refused, ends the game without a word; a window
     // the player asked to be bigger says why it is missing.
@@ -63,14 +81,16 @@ int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place
         if (allegro_error[0]) std::fprintf(stderr, "%s\n", allegro_error);
         return 1;
     }
+    installStopSignals();  // a stop while a message box is up closes the box
     install_timer();
     install_mouse();
     install_keyboard();
+    watchKeyEvents();
     if (!installSound()) std::fprintf(stderr, "vorlanth: no sound device found, the game plays silent\n");
 
     if (set_gfx_mode(GFX_SAFE, 320, 200, 0, 0) != 0) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        tellPlayer(std::string("Unable to set any graphic mode\n") + allegro_error + "\n");
         return 1;
     }
     vsync();
@@ -92,13 +112,15 @@ int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place
     }
     set_volume(255, 255);
 
+    installStopSignals();  // again: the library's set-up may have put its own back
     std::string message;
     if (loadFoundGameData(dataPath, message) != 0) {
-        allegro_message("%s", message.c_str());
+        tellPlayer(message);
         return 2;
     }
     if (!createBackBuffer()) {
-        allegro_message("Unable to create the %dx%d back buffer\n", PICTURE_WIDTH, PICTURE_HEIGHT);
+        tellPlayer("Unable to create the " + std::to_string(PICTURE_WIDTH) + "x" + std::to_string(PICTURE_HEIGHT) +
+                   " back buffer\n");
         return 1;
     }
     return 0;

@@ -16,9 +16,12 @@ struct DisplayChoice {
 /// back buffer. The data file at dataPath, or found as loadFoundGameData finds it when
 /// dataPath is nullptr. Sets place to where the 800 x 600 picture goes on the screen.
 /// 0 on success; 1 when no display or window could be had; 2 when the data file failed.
-/// Failures are reported to the player before it returns. Without a sound device it
-/// plays on silent, and where the whole screen cannot be had it plays in its window;
-/// either is said in one line on stderr.
+/// Failures are told to the player (see player_message.h) before it returns; the stop
+/// signals are the game's own from the library's start on, so one that comes while a
+/// message box is up closes the box. Without a sound device it
+/// plays on silent, where the whole screen cannot be had it plays in its window, and
+/// where the screen cannot hold the window of display.scale it opens the largest that
+/// fits; each is said in one line on stderr.
 int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place);
 
 /// Opens the screen again as display asks, once the start-up has been made (the menu's

@@ -6,7 +6,7 @@
 # stderr and exits 1, or says nothing and exits 0.
 set -eu
 
-packages="cmake make g++ pkg-config liballegro4-dev libasound2-dev libgtest-dev libbenchmark-dev \
+packages="cmake make g++ clang pkg-config liballegro4-dev libasound2-dev libgtest-dev libbenchmark-dev \
   libloadpng4-dev libenet-dev libmpfr-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox \
   dpkg-dev lintian desktop-file-utils appstream mandoc groff-base"
 
@@ -26,5 +26,5 @@ fi
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
 # A fresh machine's package lists may be empty.
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+$sudo apt-get -qq update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -qq install -y --no-install-recommends $missing

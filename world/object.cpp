@@ -8,7 +8,7 @@
 #include "world/field_visitor.h"
 #include "world/world_size.h"
 
-CObject::CObject(CreationState& world, const CObject* parent, int kind) {
+CObject::CObject(CreationState& world, const CObject* parent, int objectKind) {
     links.clear();
     // Every construction draws both, whatever its variant, so the order of creation
     // alone fixes the whole random sequence of a match.
@@ -19,10 +19,10 @@ CObject::CObject(CreationState& world, const CObject* parent, int kind) {
     fx = fy = 0;
     owner = parent ? parent->owner : 0;
 
-    if (kind == KIND_CONTROLLER) {
+    if (objectKind == KIND_CONTROLLER) {
         initBody(KIND_CONTROLLER, 99, world.nextControllerX, 12, 0, 3, 0, 1.1, 1.1, 100);
         world.nextControllerX += 12;
-    } else if (kind == KIND_ROCK && !parent) {
+    } else if (objectKind == KIND_ROCK && !parent) {
         const int r3 = world.gameRand();
         const int ry = r3 / (32767 / WORLD_HEIGHT + 1);
         const int r4 = world.gameRand();
@@ -32,10 +32,10 @@ CObject::CObject(CreationState& world, const CObject* parent, int kind) {
         double course = atan2Rounded(parent->vy, parent->vx + TINY);
         if (course < 0) course += TWO_PI;
         const double speed = std::sqrt(parent->vx * parent->vx + parent->vy * parent->vy);
-        initBody(kind, parent->hp, parent->x, parent->y, speed, parent->radius, parent->spin,
+        initBody(objectKind, parent->hp, parent->x, parent->y, speed, parent->radius, parent->spin,
                  course, parent->heading, parent->mass);
     } else {
-        initBody(kind, 97, 40, 40, 0, 3, 0, 0, 0, 100);
+        initBody(objectKind, 97, 40, 40, 0, 3, 0, 0, 0, 100);
     }
     hpMax = hp;
 }
@@ -49,8 +49,9 @@ void CObject::initBody(int kind_, int hp_, double x_, double y_, double speed, d
     radius = radius_;
     spin = spin_;
     mass = mass_;
-    vx = speed * cosRounded(course);
-    vy = speed * sinRounded(course);
+    const SinCos along = sinCosRounded(course);
+    vx = speed * along.cos;
+    vy = speed * along.sin;
     heading = wrapAngle(heading_);
 }
 

@@ -1,7 +1,9 @@
 #!/bin/sh
 # A configure that fails, as on a machine without the game's library, names the
 # missing package; the next plain `make`, with the library there, configures again
-# and builds, although the failure left a cache behind.
+# and builds the two programs and the data file, and nothing else, although the
+# failure left a cache behind. Neither it nor `make run` prints make's folder messages
+# or the configure's probes: only what is built, and what the game says.
 #
 #   configure_recovers_test.sh SOURCE_DIR
 set -eu
@@ -31,9 +33,11 @@ chmod +x "$scratch/bin/dpkg-query"
 
 # This test may run under `make test`: the inner make must not take the outer one's
 # settings or job slots.
+# Started in the checkout, as a player does; without a display, so that `make run`
+# ends at once.
 plain_make() {
-  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL PATH="$scratch/bin:$PATH" \
-    make -C "$src" BUILD="$build" JOBS=4 "$@"
+  (cd "$src" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u DISPLAY PATH="$scratch/bin:$PATH" \
+    make BUILD="$build" JOBS=4 "$@")
 }
 
 # 1. The library's pkg-config file out of sight, and its package reported missing.
@@ -51,4 +55,22 @@ MISSING='' plain_make >"$scratch/second.log" 2>&1 || fail "make after the failed
 for f in vorlanth vorlanth.dat vorlanth-replay; do
   [ -s "$build/$f" ] || fail "make built no $f"
 done
+for f in tests/unit/vorlanth_unit_tests vorlanth-bench vorlanth-arena-match tests/fuzz/vorlanth-fuzz; do
+  [ ! -e "$build/$f" ] || fail "plain make built $f too"
+done
+
+# Lines that are none of: the configure's one line, what is compiled and linked, the
+# data file's check, the game's own words and make's line for its failed recipe.
+noise() {
+  grep -v -E '^(Configuring |\[ *[0-9]+%\] |check_data: |vorlanth: |make: \*\*\* \[Makefile:[0-9]+: run\] )' "$1" ||
+    true
+}
+[ -z "$(noise "$scratch/second.log")" ] || fail "make printed more than what it built: $(noise "$scratch/second.log" | head -5)"
+
+# 3. `make run` with nothing left to build and no display: the game's one line.
+if MISSING='' plain_make run >"$scratch/run.log" 2>&1; then
+  fail "make run without a display succeeded"
+fi
+grep -q '^vorlanth: could not open a display' "$scratch/run.log" || fail "make run did not start the game"
+[ -z "$(noise "$scratch/run.log")" ] || fail "make run printed more than the game: $(noise "$scratch/run.log" | head -5)"
 echo ok

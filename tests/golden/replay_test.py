@@ -156,6 +156,7 @@ def test_cli(tool, data):
                 check(run.stderr.count("\n") == 1, f"{what}: not one line: {run.stderr!r}")
 
         test_hostile_inputs(tool, data, work)
+        test_outputs_only_once_started(tool, data, work)
 
         # Not a data file at all: the game's palette message too.
         junk = os.path.join(work, "junk.dat")
@@ -203,10 +204,43 @@ def test_cli(tool, data):
         check(quiet.returncode == 0 and quiet.stdout == "", "--quiet wrote something")
 
 
+def test_outputs_only_once_started(tool, data, work):
+    """A run that fails before its first frame leaves no output behind; an output that
+    cannot be written is refused at start-up, naming the option and the reason."""
+    script = os.path.join(work, "outputs.keys")
+    with open(script, "w") as f:
+        f.write("3 W\n")
+    trace, record, picture = (os.path.join(work, n) for n in ("t.jsonl", "r.keys", "s.bmp"))
+    nowhere = os.path.join(work, "no-such-folder", "s.bmp")
+    cases = [
+        # (what, arguments, status, text on standard error)
+        ("the data file missing", ["--data", os.path.join(work, "none.dat")], 1, "Error loading PAL data!"),
+        ("the data file not a data file", ["--data", script], 1, "Error loading PAL data!"),
+        ("a snapshot's folder missing", ["--snapshot", "2=" + nowhere], 2,
+         f"--snapshot: cannot write '{nowhere}': No such file or directory"),
+        ("a snapshot's folder a file", ["--snapshot", "2=" + script + "/s.bmp"], 2,
+         f"--snapshot: cannot write '{script}/s.bmp': Not a directory"),
+        ("the trace a folder", ["--trace", work], 2, f"--trace: cannot write '{work}': Is a directory"),
+        ("the recording in a missing folder", ["--record", nowhere], 2,
+         f"--record: cannot write the recording '{nowhere}': No such file or directory"),
+    ]
+    outputs = ["--trace", trace, "--record", record, "--snapshot", "1=" + picture]
+    for what, args, status, message in cases:
+        if args[0] != "--data":
+            args = ["--data", data] + args
+        run = replay(tool, outputs + args + [script])
+        check(run.returncode == status and message in run.stderr,
+              f"{what}: status {run.returncode}, {run.stderr!r}")
+        left = [p for p in (trace, record, picture) if os.path.exists(p)]
+        check(left == [], f"{what}: left {left}")
+        for p in left:
+            os.remove(p)
+
+
 def test_hostile_inputs(tool, data, work):
     """Inputs that must not cost the machine or the files it reads."""
     # A script without line ends: one long line is refused, and memory stays small
-    # (under a 256 MB limit the old reader, which held the whole line, ran out).
+    # (under a 256 MB limit a reader that held the whole line would run out).
     import resource
 
     def limited():

@@ -32,7 +32,7 @@ for f in games/vorlanth games/vorlanth-replay; do
   [ -x "$prefix/$f" ] || { echo "$f is not executable"; exit 1; }
 done
 # The entry's own command, the first Exec; the actions' follow.
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/vorlanth.desktop" | head -n 1)
+exec_line=$(sed -n '/^Exec=/{s/^Exec=//p;q}' "$prefix/share/applications/vorlanth.desktop")
 [ "$exec_line" = "$prefix/games/vorlanth --menu" ] || { echo "the desktop entry starts '$exec_line'"; exit 1; }
 
 # From a folder without a data file: the installed one is found next to the programs.

@@ -5,8 +5,9 @@
 
 Scans every #include of every source file in the game's folders and checks it
 against the table below: a folder includes only itself and the folders under it;
-physics/ includes only the C++ standard library and the compiler's own vector
-operations (part of every x86 compiler, not a library); physics/ and world/ never
+physics/ includes only the C++ standard library, the compiler's own vector
+operations (part of every x86 compiler, not a library) and GNU MPFR, which rounds its
+sin, cos and atan2 where the quick path cannot; physics/ and world/ never
 include the Allegro library. Then checks that no two units (a header and its source, such
 as world/world.h and world/world.cpp) include each other, directly or round a
 circle. Prints every breach and exits 1 when there is one.
@@ -47,6 +48,8 @@ vector
 
 # The compiler's own SSE2 and AVX operations: part of the compiler, not a library.
 COMPILER_HEADERS = {"emmintrin.h", "immintrin.h"}
+# The one library physics/ uses: MPFR, for correctly rounded sin, cos and atan2.
+PHYSICS_LIBRARY_HEADERS = {"mpfr.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -116,8 +119,8 @@ def main():
             if bracket == "<":
                 if folder in WITHOUT_LIBRARY and target.startswith("allegro"):
                     problems.append(where + ": %s/ does not use the library" % folder)
-                elif folder in STANDARD_ONLY and target not in STANDARD_HEADERS | COMPILER_HEADERS:
-                    problems.append(where + ": %s/ uses the standard library only" % folder)
+                elif folder in STANDARD_ONLY and target not in STANDARD_HEADERS | COMPILER_HEADERS | PHYSICS_LIBRARY_HEADERS:
+                    problems.append(where + ": %s/ uses the standard library and MPFR only" % folder)
                 continue
             top = target.split("/")[0] if "/" in target else None
             if top is None:

@@ -4,13 +4,11 @@ as real processes on loopback, one case per run:
 
     net_game_test.py --replay PATH --data PATH --relay PATH --fuzz PATH CASE
 
-loopback  each plays its own script: both traces are each other's and the straight
-          replay's of the merged script (player 1's keys from the host's script,
-          player 2's from the joiner's); the joiner with another input delay
-relay     the same through the relay (50-150 ms, a tenth lost): 700 frames within
-          12 s of the match's first frame (to its summary), with rollbacks; a snapshot is the straight
-          replay's picture
-escape    Escape in the joiner's script ends both with status 0 after that frame
+relay     each plays its own script through the relay (50-150 ms, a tenth lost): both
+          traces are each other's and the straight replay's of the merged script (player
+          1's keys from the host's script, player 2's from the joiner's); 700 frames within
+          12 s of the match's first frame (to its summary), with rollbacks; a snapshot is
+          the straight replay's picture
 kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
 refused   different data files: both exit 1 naming them; no host there: the joiner
           exits 1 naming where it looked
@@ -20,7 +18,10 @@ rounds    the computer on each side, --rounds 2: both end by themselves after th
           frame with the same result, round 2 started on both, and each recording
           replays, without the option, to the trace; different --rounds refused on both
 
-Every process binds 127.0.0.1 (VORLANTH_NET_ADDRESS), and is stopped at the end.
+The match itself over a network that delays, loses and cuts, and Escape on one side,
+are played in one process on the in-memory network by the match's tests; these are what
+only real processes and datagrams show. Every process binds 127.0.0.1
+(VORLANTH_NET_ADDRESS), and is stopped at the end.
 """
 
 import argparse
@@ -215,13 +216,6 @@ def played_alike(case, host, join, host_frames, join_frames, seconds=40):
         expect(p.summary()["frames"] == frames, "%s: %r" % (p.name, p.summary()))
 
 
-def case_loopback(case):
-    hf, jf = random_frames(1, 700), random_frames(2, 700)
-    host, port = case.host(case.script("host", hf))
-    join = case.join(port, case.script("join", jf), "--input-delay", "3")
-    played_alike(case, host, join, hf, jf)
-
-
 def case_relay(case):
     hf, jf = random_frames(3, 700), random_frames(4, 700)
     shots = range(300, 700, 50)
@@ -252,15 +246,6 @@ def case_relay(case):
         print("%s: 700 frames in %.1f s, %r" % (p.name, took, s))
 
 
-def case_escape(case):
-    hf, jf = random_frames(5, 700), random_frames(6, 700)
-    jf[299] = jf[299] | {"ESC"}
-    host, port = case.host(case.script("host", hf))
-    join = case.join(port, case.script("join", jf), "--input-delay", "2")
-    played_alike(case, host, join, hf[:300], jf[:300])
-    expect("the other player ended the match" in host.stderr(), host.stderr())
-
-
 def case_kill(case):
     for victim in ("join", "host"):
         host, port = case.host(case.script("host", random_frames(7, 5000)), name="host-" + victim)
@@ -286,7 +271,7 @@ def case_refused(case):
     other = os.path.join(case.work, "other.dat")
     shutil.copy(case.data, other)
     with open(other, "ab") as f:
-        f.write(b"\0")  # past the last entry: it loads as before, but it is another file
+        f.write(b"\0")  # past the last entry: it loads the same, but it is another file
     frames = random_frames(9, 300)
     host, port = case.host(case.script("host", frames))
     join = case.join(port, case.script("join", frames), data=other)
@@ -302,6 +287,19 @@ def case_refused(case):
     expect(status == 1, "the joiner with no host exited %d" % status)
     expect("cannot reach the other game at 127.0.0.1:%d" % nobody in lonely.stderr(), lonely.stderr())
     expect(lonely.ended - started <= 6.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
+    expect(not os.path.exists(lonely.trace), "the joiner that never played left its trace")
+
+    # A port already taken: the message names the option, the port and the reason.
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as taken:
+        taken.bind(("127.0.0.1", 0))
+        port = taken.getsockname()[1]
+        second = Player(case, "second", ["--host", "--port", str(port), case.script("second", frames)])
+        case.players.append(second)
+        status = second.wait(10)
+    expect(status == 1, "a host on a port in use exited %d" % status)
+    wanted = "vorlanth-replay: --host: cannot listen on port %d: address in use" % port
+    expect(wanted in second.stderr(), "a host on a port in use said %r" % second.stderr())
+    expect(not os.path.exists(second.trace), "the host that never played left its trace")
 
 
 def case_fuzz(case):
@@ -367,8 +365,8 @@ def case_rounds(case):
         expect("the two games play different rounds " + says in p.stderr(), "%s said %r" % (p.name, p.stderr()))
 
 
-CASES = {"rounds": case_rounds, "loopback": case_loopback, "relay": case_relay, "escape": case_escape, "kill": case_kill,
-         "refused": case_refused, "fuzz": case_fuzz}
+CASES = {"relay": case_relay, "kill": case_kill, "refused": case_refused, "fuzz": case_fuzz,
+         "rounds": case_rounds}
 
 
 def main():

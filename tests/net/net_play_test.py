@@ -1,32 +1,23 @@
 #!/usr/bin/env python3
 """Two real processes of the toy network player on loopback, one case per run:
 
-    net_play_test.py --toy PATH --relay PATH --fuzz PATH CASE
+    net_play_test.py --toy PATH --fuzz PATH CASE
 
-loopback  700 frames: the two traces are each other's and the straight run's
-relay     the same through the relay (50-150 ms, a tenth lost): 700 frames in 12 s, with rollbacks
-          (the match, from its first frame to its end: ENet's connection through the relay
-          waits a second for every request lost, which no game can help)
-kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
 refused   different data files or versions: both exit 1 naming the difference
-escape    Escape on one side ends both with status 0 after the same frame
-apart     one side goes its own way: both exit 1 naming the frame
 fuzz      over 100,000 bad datagrams at a host, before and during a match: the match is still right
 
+Matches over a network that delays, loses and cuts are played on the in-memory network
+by the session's tests, on a clock of their own; these are what only real datagrams show.
 Every process binds 127.0.0.1 on a port the system chose, and is stopped at the end.
 """
 
 import argparse
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-
-SUMMARY = re.compile(r"net: frames (\d+), rollbacks (\d+), deepest (\d+), stalled (\d+), round trip (\d+) ms")
-
 
 class Player:
     """One toy process, its output in files."""
@@ -50,12 +41,6 @@ class Player:
         with open(self.err_path) as f:
             return f.read()
 
-    def summary(self):
-        m = SUMMARY.search(self.stderr())
-        if not m:
-            raise AssertionError("%s printed no summary line: %r" % (self.name, self.stderr()))
-        return dict(zip(("frames", "rollbacks", "deepest", "stalled", "round_trip"), map(int, m.groups())))
-
     def lines(self):
         with open(self.trace) as f:
             return f.read().splitlines()
@@ -69,11 +54,9 @@ class Player:
 class Case:
     def __init__(self, args, work):
         self.toy = args.toy
-        self.relay_path = args.relay
         self.fuzz_path = args.fuzz
         self.work = work
         self.players = []
-        self.relays = []
 
     def host(self, *extra, name="host"):
         port_file = os.path.join(self.work, name + ".port")
@@ -92,12 +75,6 @@ class Case:
         self.players.append(p)
         return p
 
-    def relay(self, to_port):
-        r = subprocess.Popen([sys.executable, self.relay_path, "--to", str(to_port), "--max-seconds", "60"],
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.relays.append(r)
-        return r, int(r.stdout.readline())
-
     def straight(self, seeds, frames):
         path = os.path.join(self.work, "straight.trace")
         subprocess.run([self.toy, "--straight", seeds, "--frames", str(frames), "--trace", path], check=True)
@@ -107,69 +84,11 @@ class Case:
     def stop(self):
         for p in self.players:
             p.stop()
-        for r in self.relays:
-            if r.poll() is None:
-                r.stdin.close()  # the relay's signal to end
-                try:
-                    r.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    r.kill()
-                    r.wait()
 
 
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-def both_agree(case, host, join, frames):
-    for p in (host, join):
-        status = p.wait(30)
-        expect(status == 0, "%s exited %d: %s" % (p.name, status, p.stderr()))
-    straight = case.straight("11,22", frames)
-    expect(len(straight) == frames, "the straight run is short")
-    expect(host.lines() == straight, "the host's frames differ from the straight run")
-    expect(join.lines() == straight, "the joiner's frames differ from the straight run")
-
-
-def case_loopback(case):
-    host, port = case.host("--keys", "11", "--frames", "700")
-    join = case.join(port, "--keys", "22", "--frames", "700", "--input-delay", "2")
-    both_agree(case, host, join, 700)
-
-
-def case_relay(case):
-    host, port = case.host("--keys", "11", "--frames", "700")
-    _, relay_port = case.relay(port)
-    join = case.join(relay_port, "--keys", "22", "--frames", "700")
-    both_agree(case, host, join, 700)
-    took = time.monotonic() - join.started
-    for p in (host, join):
-        m = re.search(r"match: 700 frames in ([0-9.]+) s", p.stderr())
-        expect(m, "%s did not say how long the match took: %r" % (p.name, p.stderr()))
-        expect(float(m.group(1)) <= 12.0, "%s: 700 frames through the relay took %s s" % (p.name, m.group(1)))
-        s = p.summary()
-        expect(s["frames"] == 700, "%s: %r" % (p.name, s))
-        expect(s["rollbacks"] > 0, "%s rolled back never: %r" % (p.name, s))
-        expect(50 <= s["round_trip"] <= 400, "%s: round trip %d ms through the relay" % (p.name, s["round_trip"]))
-    print("relay: %.1f s from the joiner's start; host %r; joiner %r" % (took, host.summary(), join.summary()))
-
-
-def case_kill(case):
-    for victim in ("join", "host"):
-        host, port = case.host("--keys", "11", name="host-" + victim)
-        join = case.join(port, "--keys", "22", name="join-" + victim)
-        time.sleep(2)
-        dead, survivor = (join, host) if victim == "join" else (host, join)
-        expect(survivor.proc.poll() is None, "%s ended early: %s" % (survivor.name, survivor.stderr()))
-        dead.proc.send_signal(signal.SIGKILL)
-        killed_at = time.monotonic()
-        status = survivor.wait(10)
-        took = time.monotonic() - killed_at
-        expect(status == 1, "%s exited %d after the other was killed" % (survivor.name, status))
-        expect("nothing heard from it for 5 seconds" in survivor.stderr(), survivor.stderr())
-        expect(took <= 6.0, "%s took %.1f s to notice" % (survivor.name, took))
-        dead.wait(5)
 
 
 def case_refused(case):
@@ -193,26 +112,6 @@ def case_refused(case):
             expect(says in p.stderr(), "%s said %r" % (p.name, p.stderr()))
 
 
-def case_escape(case):
-    host, port = case.host("--keys", "11")
-    join = case.join(port, "--keys", "22", "--escape-at", "300", "--input-delay", "3")
-    for p in (host, join):
-        status = p.wait(20)
-        expect(status == 0, "%s exited %d: %s" % (p.name, status, p.stderr()))
-    straight = case.straight("11,22", 300)
-    expect(host.lines() == straight and join.lines() == straight, "the frames up to the Escape differ")
-    expect("the other player ended the match" in host.stderr(), host.stderr())
-
-
-def case_apart(case):
-    host, port = case.host("--keys", "11")
-    join = case.join(port, "--keys", "22", "--perturb-at", "200")
-    for p in (host, join):
-        status = p.wait(20)
-        expect(status == 1, "%s exited %d" % (p.name, status))
-        expect("the two games went apart at frame 200" in p.stderr(), "%s said %r" % (p.name, p.stderr()))
-
-
 def case_fuzz(case):
     host, port = case.host("--keys", "11", "--frames", "1400")
     fuzz_trace = os.path.join(case.work, "fuzz.trace")
@@ -233,14 +132,12 @@ def case_fuzz(case):
     print(fuzz.stdout.strip(), "; host refused", refused)
 
 
-CASES = {"loopback": case_loopback, "relay": case_relay, "kill": case_kill, "refused": case_refused,
-         "escape": case_escape, "apart": case_apart, "fuzz": case_fuzz}
+CASES = {"refused": case_refused, "fuzz": case_fuzz}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--toy", required=True)
-    parser.add_argument("--relay", required=True)
     parser.add_argument("--fuzz", required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()

@@ -66,6 +66,11 @@ TEST(Session, BothSidesFinishWithTheStraightRunsHistory) {
                 EXPECT_LE(s->session.stats().rollbacks, 1);
             }
             EXPECT_LE(s->session.stats().deepest, net::MAX_AHEAD);
+            // A datagram's way there and back, as the network delays them.
+            const double fastest = (c.hostToJoin.minDelayUs + c.joinToHost.minDelayUs) / 1000.0;
+            const double slowest = (c.hostToJoin.maxDelayUs + c.joinToHost.maxDelayUs) / 1000.0;
+            EXPECT_GE(s->session.stats().roundTripMs, fastest);
+            EXPECT_LE(s->session.stats().roundTripMs, slowest + 20);
         }
         // 700 frames at 70 a second, with some room for the start and the end.
         EXPECT_LT(std::max(host.endedAt, join.endedAt), 12 * S);
@@ -80,6 +85,7 @@ TEST(Session, EscapeOnOneSideEndsBothAfterItsFrame) {
     harness::run(network, host, join, 20 * S);
     EXPECT_EQ(join.session.end().why, Why::Quit);
     EXPECT_EQ(host.session.end().why, Why::OtherQuit);
+    EXPECT_EQ(host.session.end().message, "the other player ended the match");
     for (const Side* s : {&host, &join}) {
         EXPECT_EQ(s->session.end().status, 0);
         EXPECT_EQ(s->session.end().frame, 300);
@@ -112,6 +118,7 @@ TEST(Session, ASilentOtherSideIsGivenUpAfterFiveSeconds) {
     for (const Side* s : {&host, &join}) {
         EXPECT_EQ(s->session.end().why, Why::Lost);
         EXPECT_EQ(s->session.end().status, 1);
+        EXPECT_EQ(s->session.end().message, "lost the other game: nothing heard from it for 5 seconds");
         // Within a second after five seconds of silence.
         EXPECT_GE(s->endedAt, 2 * S + 5 * S - 100 * MS);
         EXPECT_LE(s->endedAt, 2 * S + 6 * S);

@@ -217,7 +217,7 @@ TEST(Transport, AHostOnAPortInUseSaysSo) {
     c.port = first->port();
     std::string error;
     EXPECT_FALSE(net::EnetLink::open(c, error));
-    EXPECT_EQ(error, "cannot listen on port " + std::to_string(first->port()));
+    EXPECT_EQ(error, "cannot listen on port " + std::to_string(first->port()) + ": address in use");
 }
 
 }  // namespace

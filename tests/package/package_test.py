@@ -123,7 +123,8 @@ def test_contents(source, build, version):
     check(field("Section") == "games", "section %r" % field("Section"))
     # Computed from the programs by dpkg-shlibdeps, so each carries a lowest version.
     depends = [d.strip() for d in field("Depends").split(",")]
-    for library in ("libc6", "liballegro4.4"):
+    # MPFR answers sin, cos and atan2 where the quick path cannot decide the last bit.
+    for library in ("libc6", "liballegro4.4", "libmpfr6"):
         check(any(re.fullmatch(re.escape(library) + r" \(>= [^)]+\)", d) for d in depends),
               "Depends %r has no versioned %s" % (depends, library))
 
@@ -152,6 +153,24 @@ def test_contents(source, build, version):
                 r = run([os.path.join(root, PROGRAMS[1]), os.path.join(golden, keys)], cwd=empty)
                 with gzip.open(os.path.join(golden, keys[:-5] + ".jsonl.gz"), "rt") as f:
                     check(r.stdout == f.read(), "the packaged replay tool's trace of %s differs from the stored one" % keys)
+        # Free software under the GPL, version 2 or later, said alike everywhere: the
+        # machine-readable copyright file, the AppStream data, and the licence's whole
+        # text at the root of the sources, as Debian ships it.
+        with open(os.path.join(root, "usr/share/doc/vorlanth/copyright")) as f:
+            copyright = f.read()
+        stanzas = [dict(re.findall(r"^([A-Za-z-]+): ?(.*)$", block, re.M)) for block in copyright.split("\n\n")]
+        check(stanzas[0].get("Format", "").startswith("https://www.debian.org/doc/packaging-manuals/copyright-format/"),
+              "the copyright file is not in the machine-readable format")
+        check([b.get("License") for b in stanzas if "Files" in b] == ["GPL-2+"],
+              "the copyright file's Files stanzas have licences %r" % [b.get("License") for b in stanzas])
+        check("/usr/share/common-licenses/GPL-2" in copyright, "the copyright file does not point to the GPL's text")
+        with open(os.path.join(root, "usr/share/metainfo/org.vorlanth.vorlanth.metainfo.xml")) as f:
+            check("<project_license>GPL-2.0-or-later</project_license>" in f.read(),
+                  "the AppStream data does not say GPL-2.0-or-later")
+        gpl = "/usr/share/common-licenses/GPL-2"
+        if os.path.exists(gpl):
+            with open(os.path.join(source, "COPYING")) as f, open(gpl) as g:
+                check(f.read() == g.read(), "COPYING is not the GPL, version 2, as Debian ships it")
         # The version is also written by hand in the changelog, both manual pages and the
         # AppStream data.
         changelog = run(["dpkg-parsechangelog", "-l", os.path.join(source, "tools/install/changelog"),

@@ -29,8 +29,10 @@ GAME_CASES = [
     (["--record", "vorlanth.dat"], "--record", "'vorlanth.dat' is the data file"),
     (["--record", "w.keys", "--watch", "w.keys"], "--record", "'w.keys' is the watched script"),
     (["--record", "no-such-folder/r.keys"], "--record", "cannot write the recording 'no-such-folder/r.keys'"),
-    (["--watch", "bad.keys"], "script line 2", "unknown key 'Q'"),
-    (["--watch", "missing.keys"], "cannot read script 'missing.keys'", "No such file"),
+    (["--watch", "bad.keys"], "--watch: script line 2", "unknown key 'Q'"),
+    (["--watch", "missing.keys"], "--watch: cannot read 'missing.keys'", ": No such file or directory"),
+    (["--watch", "."], "--watch: cannot read '.'", ": Is a directory"),
+    (["--watch", "huge.keys"], "--watch: script line 1", "count too large"),
     (["--rounds", "0"], "--rounds", "'0' is too small (at least 1)"),
     (["--rounds", "100"], "--rounds", "'100' is too large (at most 99)"),
     (["--rounds", "x"], "--rounds", "'x' is not a whole number"),
@@ -73,6 +75,8 @@ def body():
             f.write("5\n1 Q\n")
         with open(os.path.join(s.cwd, "r2.keys"), "w") as f:
             f.write("# rounds: 2\n5\n")
+        with open(os.path.join(s.cwd, "huge.keys"), "w") as f:
+            f.write("12345678901234567890 W\n")
         before = open(os.path.join(s.cwd, "vorlanth.dat"), "rb").read()
 
         for program, name, cases, wanted in (

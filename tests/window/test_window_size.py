@@ -2,7 +2,8 @@
 """--scale 2 opens a 1600 x 1200 window showing the 800 x 600 picture, telemetry and all,
 each pixel as a 2 x 2 block; --fullscreen shows the picture enlarged on the whole screen,
 centred, its 4:3 shape kept, between black margins; where the display cannot, the game
-says so and plays in its window. Either ends with Escape."""
+says so and plays in its window; a scale too large for the screen opens the largest
+that fits and says so. Each ends with Escape."""
 
 import time
 
@@ -32,6 +33,26 @@ def scaled(args):
             time.sleep(0.2)
         status = s.quit_with_escape()
         h.check(status == 0, "Escape ended the scaled game with status %d" % status)
+
+
+def too_large(args):
+    """A scale whose window the screen cannot hold opens the largest that fits, saying so
+    in one line."""
+    cases = [
+        # (screen, scale asked, window opened)
+        ((1024, 768), 2, (800, 600)),
+        ((2000, 1300), 4, (1600, 1200)),
+    ]
+    for screen, asked, opened in cases:
+        with h.Session(args.game, args.data, screen=screen) as s:
+            s.start_game(args=["--scale", str(asked)])
+            s.find_window(size=opened)
+            said = [line for line in s.stderr_text().splitlines() if "--scale" in line]
+            wanted = "vorlanth: --scale %d: a %d x %d window does not fit the %d x %d screen; it opens at --scale %d" \
+                % ((asked, 800 * asked, 600 * asked) + screen + (opened[0] // 800,))
+            h.check(len(said) == 1 and said[0].startswith(wanted), "--scale %d on %s said %r" % (asked, screen, said))
+            status = s.quit_with_escape()
+            h.check(status == 0, "Escape ended the fitted game with status %d" % status)
 
 
 def whole_screen(args):
@@ -72,6 +93,7 @@ def whole_screen(args):
 def body():
     args = h.parse_args()
     scaled(args)
+    too_large(args)
     whole_screen(args)
 
 

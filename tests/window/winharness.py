@@ -22,10 +22,12 @@ COLOURED = 48  # the brightest channel of a pixel that is part of something draw
 SCALE = 1.25  # the 640 x 480 picture is stretched to the 800 x 600 window
 
 # Records the message box the game asked for instead of showing it, one file per box
-# with its arguments separated by NUL bytes, and answers as xmessage does when its only
-# button is pressed.
+# (named after its process) with its arguments separated by NUL bytes, and answers as
+# xmessage does when its only button is pressed; with XMESSAGE_HOLD set, it waits as a
+# box nobody answers does.
 XMESSAGE_SCRIPT = """#!/bin/sh
 printf '%s\\0' "$@" > "$XMESSAGE_DIR/box.$$"
+[ -n "$XMESSAGE_HOLD" ] && exec sleep 60
 exit 101
 """
 

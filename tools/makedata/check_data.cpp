@@ -57,9 +57,9 @@ void check_layout(DATAFILE *d) {
                                  std::to_string(kEntries)))
     return;
   for (const DataEntry &e : DATA_ENTRIES) {
-    if (e.kind == EntryKind::BITMAP)
+    if (e.kind == EntryKind::Bitmap)
       expect(d[e.index].type == DAT_BITMAP, idx(e.index) + " (" + e.use + ") is not a bitmap");
-    if (e.kind == EntryKind::SAMPLE)
+    if (e.kind == EntryKind::Sample)
       expect(d[e.index].type == DAT_SAMPLE, idx(e.index) + " (" + e.use + ") is not a sample");
   }
 }
@@ -68,7 +68,7 @@ void check_layout(DATAFILE *d) {
 // converted with the wrong palette on load.
 void check_depths(DATAFILE *d) {
   for (const DataEntry &e : DATA_ENTRIES)
-    if (e.kind == EntryKind::BITMAP && d[e.index].type == DAT_BITMAP)
+    if (e.kind == EntryKind::Bitmap && d[e.index].type == DAT_BITMAP)
       expect(bitmap_color_depth(bmp(d, e.index)) == 8, idx(e.index) + " is not 8-bit");
 }
 

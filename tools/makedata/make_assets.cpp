@@ -466,10 +466,10 @@ const char *asset(int index) { return DATA_ENTRIES[index].asset; }
 // `dat`'s type to grab each kind of entry as.
 const char *grab_type(EntryKind kind) {
   switch (kind) {
-    case EntryKind::PALETTE: return "PAL";
-    case EntryKind::FILLER: return "DATA";
-    case EntryKind::BITMAP: return "BMP";
-    case EntryKind::SAMPLE: return "SAMP";
+    case EntryKind::Palette: return "PAL";
+    case EntryKind::Filler: return "DATA";
+    case EntryKind::Bitmap: return "BMP";
+    case EntryKind::Sample: return "SAMP";
   }
   return "DATA";
 }
@@ -478,7 +478,7 @@ void write_layout() {
   std::string text;
   for (const DataEntry &e : DATA_ENTRIES) {
     text += std::string(grab_type(e.kind)) + " " + e.asset;
-    if (e.kind == EntryKind::PALETTE) text += std::string(" ") + PALETTE_NAME;
+    if (e.kind == EntryKind::Palette) text += std::string(" ") + PALETTE_NAME;
     text += "\n";
   }
   write_text("layout.txt", text.c_str());
@@ -498,8 +498,8 @@ int main(int argc, char **argv) {
   select_palette(g_pal);
 
   for (const DataEntry &e : DATA_ENTRIES) {
-    if (e.kind == EntryKind::PALETTE) draw_palette_swatch(e.asset);
-    if (e.kind == EntryKind::FILLER) write_text(e.asset, "vorlanth\n");
+    if (e.kind == EntryKind::Palette) draw_palette_swatch(e.asset);
+    if (e.kind == EntryKind::Filler) write_text(e.asset, "vorlanth\n");
   }
   draw_rung(asset(ENTRY_HUD_STRIP1), pal::kBlueFirst);
   draw_rung(asset(ENTRY_HUD_STRIP2), pal::kRedFirst);

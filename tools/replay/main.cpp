@@ -91,9 +91,17 @@ std::string refusal(const ReplayOptions& options, KeyScript& script, int& rounds
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
     if (!message.empty()) return message;
-    if (!loadKeyScript(PROGRAM, options.script, script, message)) return message;
-    matchRounds(PROGRAM, options.match.rounds, &script, rounds, message);
-    return message;
+    if (!loadKeyScript(PROGRAM, nullptr, options.script, script, message)) return message;
+    if (!matchRounds(PROGRAM, options.match.rounds, &script, rounds, message)) return message;
+    // Nothing is made yet: the outputs are opened once the run has started.
+    for (const NamedPath& output : writtenFiles(options)) {
+        const std::string why = cannotWrite(output.path);
+        const char* what = output.what == "--record" ? "the recording " : "";
+        if (!why.empty()) {
+            return optionError(PROGRAM, output.what, "cannot write " + (what + named(output.path)) + ": " + why);
+        }
+    }
+    return "";
 }
 
 // The trace's stream: standard output, a file, or none with --quiet. False with message
@@ -115,29 +123,36 @@ int runReplay(const ReplayOptions& options) {
     KeyScript script;
     int rounds = 0;
     std::string message = refusal(options, script, rounds);
-    KeyRecorder recorder;
-    if (message.empty() && !options.match.record.empty()) {
-        const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
-        if (!recorder.open(options.match.record, comment, message, rounds)) {
-            message = optionError(PROGRAM, "--record", message);
-        }
-    }
-    std::FILE* trace = nullptr;
-    if (message.empty()) openTrace(options, trace, message);
     if (!message.empty()) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
     const std::int64_t lastFrame = options.framesGiven ? options.frames : script.frames();
 
+    KeyRecorder recorder;
+    std::FILE* trace = nullptr;
     int status = 0;
+    std::int64_t played = 0;
     {
         ReplayRun run;
         if (run.start(options.data.empty() ? nullptr : options.data.c_str(), message, options.match.scale, rounds) !=
             0) {
             std::fputs(message.c_str(), stderr);
-            if (trace && trace != stdout) std::fclose(trace);
             return 1;
+        }
+        // The outputs, only now that the run can start.
+        message.clear();
+        if (!options.match.record.empty()) {
+            const std::string comment = recordingComment(PROGRAM, describeReplayMatch(options));
+            if (!recorder.open(options.match.record, comment, message, rounds)) {
+                message = optionError(PROGRAM, "--record", message);
+            }
+        }
+        if (message.empty()) openTrace(options, trace, message);
+        if (!message.empty()) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            if (trace && trace != stdout) std::fclose(trace);
+            return BAD_COMMAND_LINE_STATUS;
         }
 
         ReplaySources sources;
@@ -164,7 +179,6 @@ int runReplay(const ReplayOptions& options) {
             if (trace) std::fwrite(line.data(), 1, line.size(), trace);
             return true;
         };
-        std::int64_t played = 0;
         if (networkMatch(options.match)) {
             const NetReplayPlan plan{lastFrame, trace != nullptr, wants,
                                      [&](std::int64_t frame, const FrameInput& keys, const std::string& line,
@@ -194,6 +208,15 @@ int runReplay(const ReplayOptions& options) {
                          static_cast<long long>(played), static_cast<long long>(it->first),
                          named(it->second).c_str());
             status = 1;
+        }
+    }
+    // A run that failed before its first frame (the network) leaves no output behind.
+    if (status != 0 && played == 0) {
+        recorder.discard();
+        if (trace && trace != stdout) {
+            std::fclose(trace);
+            std::remove(options.trace.c_str());
+            trace = nullptr;
         }
     }
     if (trace) {

@@ -93,7 +93,7 @@ int playNetworkReplay(const ReplayOptions& options, InputSource& input, ReplayRu
     net::MatchTerms terms;
     if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed(error);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error);
 
     const int player = networkPlayer(match);
     HeadlessMatch game(run, input, player, plan);

@@ -55,7 +55,8 @@ const char REPLAY_USAGE[] =
     "      --join HOST[:PORT]  play the script's player 2 over the network with HOST\n"
     "      --port N            the port to host on, and to join by default (default 28757)\n"
     "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n"
-    "      --rounds N          a match of rounds, first to take N (1 to 99); traces round and score\n";
+    "      --rounds N          a match of rounds, first to take N (1 to 99); traces round and score\n"
+    "vorlanth-replay is free software under the GNU GPL, version 2 or any later version, with no warranty\n";
 
 CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, std::string& error) {
     const std::vector<option> table = replayOptionTable();

@@ -6,8 +6,8 @@
 
 #include "data/entries.h"
 #include "entities/sound_event.h"
-#include "present/sound_device.h"
 #include "match/match.h"
+#include "present/sound_device.h"
 #include "world/field_visitor.h"
 
 namespace {
