@@ -147,15 +147,16 @@ bool shotBlocked(const ShotSetup& s, const ShotPlan& plan) {
     return false;
 }
 
-int turnToward(double heading, double spin, double target, double step, double targetSpin) {
+int turnToward(double heading, double spin, double target, double step, double targetSpin, double band) {
     const double error = turnNeeded(heading, target);
     // The fastest spin from which a full counter-turn still stops on the target, on top
     // of the spin that keeps up with a target heading that moves.
     double want = std::min(0.08, 0.8 * std::sqrt(2 * step * std::fabs(error)));
     if (error < 0) want = -want;
     want += targetSpin;
-    if (spin < want - step / 2) return +1;
-    if (spin > want + step / 2) return -1;
+    if (band < 0) band = step / 2;
+    if (spin < want - band) return +1;
+    if (spin > want + band) return -1;
     return 0;
 }
 

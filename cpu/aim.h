@@ -54,7 +54,9 @@ bool shotBlocked(const ShotSetup& setup, const ShotPlan& plan);
 /// The turn key that brings heading onto target the short way without overshooting:
 /// +1 left (towards larger angles), -1 right, 0 none. heading and spin as the ship's
 /// own update leaves them this frame; step is the spin one key press adds; targetSpin
-/// how fast the target heading itself turns, radians per frame (0 for a fixed one).
-int turnToward(double heading, double spin, double target, double step, double targetSpin = 0);
+/// how fast the target heading itself turns, radians per frame (0 for a fixed one);
+/// band how far the spin may be off the one wanted before a key is pressed (negative:
+/// half a step).
+int turnToward(double heading, double spin, double target, double step, double targetSpin = 0, double band = -1);
 
 }  // namespace cpu

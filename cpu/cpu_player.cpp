@@ -1,5 +1,6 @@
 #include "cpu/cpu_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cpu/aim.h"
@@ -42,7 +43,12 @@ PlayerKeys CpuPlayer::decide(const World& world) {
     const std::int64_t seenFrame = frames_ >= tuning_.reactionFrames ? frames_ - tuning_.reactionFrames : 0;
     const Perception& seen = history_[static_cast<std::size_t>(seenFrame % static_cast<std::int64_t>(n))];
     ++frames_;
-    return decideOn(now, seen);
+    if (!tuning_.reckons || frames_ <= tuning_.reactionFrames) return decideOn(now, seen);
+    // A ship seen late is where its course has taken it since, as far as the eye can tell.
+    reckoned_ = seen;
+    reckoned_.foe.pos = seen.foe.pos + seen.foe.vel * coastTravel(tuning_.reactionFrames);
+    reckoned_.foe.vel = seen.foe.vel * coastShare(tuning_.reactionFrames);
+    return decideOn(now, reckoned_);
 }
 
 Thrust CpuPlayer::steerClear(const ShipView& ship, Thrust preferred, const Perception& seen) {
@@ -71,12 +77,19 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
         aimErrorLeft_ = tuning_.aimErrorFrames;
     }
 
-    Thrust thrust = Thrust::None;
+    const HandPace& pace = tuning_.hands;
+    auto hold = [&](Thrust wanted) {
+        const int held = thrustKeys_.move(wanted == Thrust::Forward ? 1 : wanted == Thrust::Reverse ? -1 : 0, pace);
+        keys.thrust = held > 0;
+        keys.reverse = held < 0;
+    };
     if (!seen.hasFoe) {
         // Nothing left to fight: only keep out of harm's way.
-        if (tuning_.avoids) thrust = steerClear(ship, Thrust::None, seen);
-        keys.thrust = thrust == Thrust::Forward;
-        keys.reverse = thrust == Thrust::Reverse;
+        hold(tuning_.avoids ? steerClear(ship, Thrust::None, seen) : Thrust::None);
+        const int turn = turnKeys_.move(0, pace);
+        keys.left = turn > 0;
+        keys.right = turn < 0;
+        keys.fire = fireKey_.move(false, pace);
         return keys;
     }
 
@@ -84,15 +97,15 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     const ShotPlan plan = planShot(setup);
     const double planAim = plan.heading + aimError_;
     const double aim = chooseAim(ship, seen.foe, plan, planAim);
-    thrust = chooseThrust(ship, seen, aim);
-    keys.thrust = thrust == Thrust::Forward;
-    keys.reverse = thrust == Thrust::Reverse;
-    const int turn = chooseTurn(ship, keys, aim);
+    hold(chooseThrust(ship, seen, aim));
+    const int turn = turnKeys_.move(chooseTurn(ship, keys, aim), pace);
     keys.left = turn > 0;
     keys.right = turn < 0;
     setup.shipVel = ship.vel + thrustChange(ship, keys.thrust, keys.reverse);
-    keys.fire = chooseFire(ship, seen.foe, setup, plan, planAim, keys);
-    if (keys.fire) sinceShot_ = 0;
+    // A press of fire is only begun when the finger is free; its shot is judged then.
+    const bool begins = fireKey_.ready(pace) && chooseFire(ship, seen.foe, setup, plan, planAim, keys);
+    keys.fire = fireKey_.move(begins, pace);
+    if (begins) sinceShot_ = 0;
     return keys;
 }
 
@@ -161,7 +174,12 @@ int CpuPlayer::chooseTurn(const ShipView& ship, const PlayerKeys& keys, double a
     if (std::fabs(aimSpin) >= MAX_AIM_SPIN) aimSpin = 0;
     lastAim_ = aim;
     hasLastAim_ = true;
-    return turnToward(ship.heading, spin, aim, step, aimSpin);
+    // A turn under way goes on until the spin is right; a new one waits for the spin to
+    // be off by more than the level lets be.
+    const int held = turnKeys_.held();
+    const double band = held != 0 ? step / 2 : std::max(step / 2, tuning_.turnBand);
+    const int wanted = turnToward(ship.heading, spin, aim, step, aimSpin, band);
+    return held != 0 && wanted == -held ? 0 : wanted;
 }
 
 bool CpuPlayer::chooseFire(const ShipView& ship, const ShipView& foe, const ShotSetup& setup, const ShotPlan& plan,
@@ -179,7 +197,9 @@ bool CpuPlayer::chooseFire(const ShipView& ship, const ShipView& foe, const Shot
     if (!shotWorthTaking(shot, t)) return false;
     const int thrustKeys = (keys.thrust ? 1 : 0) + (keys.reverse ? 1 : 0);
     const bool finishes = t.keepsKillShots && shotDamage(shot.impactSpeed) >= foe.hp;
-    const bool paid = energyAllowsShot(ship, thrustKeys, t.energyReserve) || finishes;
+    // Fire held for its whole press may fire a shot in every frame of it.
+    const int burst = (t.hands.firePress - 1) * (SHOT_COST - ENERGY_REGEN);
+    const bool paid = energyAllowsShot(ship, thrustKeys, t.energyReserve + burst) || finishes;
     return paid && random_.chance(t.fireChance);
 }
 

@@ -9,6 +9,7 @@
 #include "cpu/aim.h"
 #include "cpu/contacts.h"
 #include "cpu/cpu_random.h"
+#include "cpu/hands.h"
 #include "cpu/level.h"
 #include "cpu/perception.h"
 #include "world/frame_input.h"
@@ -45,6 +46,7 @@ private:
     CpuRandom random_;
     std::vector<Perception> history_;  // the last frames seen, for a level that reacts late
     std::vector<BodyView> obstacles_;  // this frame's rocks heavy enough to stop a shot
+    Perception reckoned_;              // what it saw late, the other ship moved on to now
     std::int64_t frames_ = 0;
     double lastAim_ = 0;
     bool hasLastAim_ = false;
@@ -56,6 +58,9 @@ private:
     double repositionHeading_ = 0;
     Thrust dodge_ = Thrust::None;  // the thrust of a way out of a costly contact
     int dodgeLeft_ = 0;            // frames of it still to fly
+    KeyPair thrustKeys_;           // +1 thrust, -1 reverse
+    KeyPair turnKeys_;             // +1 left, -1 right
+    FireKey fireKey_;
 };
 
 }  // namespace cpu

@@ -6,36 +6,44 @@ namespace cpu {
 
 namespace {
 
-// A new player must be able to beat it: it sees the other ship a fifth of a second
-// late, aims where that ship was with a wide error, and takes only one shot in four
-// it could take, at least 30 frames apart.
+// A new player can beat it: it sees a fifth of a second late (though it reckons where
+// a ship flying a steady course has gone since), aims with a wide error, fires seldom,
+// a short burst at least 60 frames after the last and only at close range, and its
+// fingers are slow. A ship that only loops a trick it still beats: such a ship flies a
+// course it can reckon, and steers into its fire and its debris.
 LevelTuning easyTuning() {
     LevelTuning t{};
     t.reactionFrames = 14;
-    t.aimError = 0.14;
+    t.aimError = 0.3;
     t.aimErrorFrames = 40;
-    t.leads = false;
+    t.leads = true;
+    t.reckons = true;
     t.tracksAim = false;
     t.everyImage = false;
     t.checksHit = false;
-    t.aimTolerance = 1.0;
-    t.maxFlight = 60;
+    t.aimTolerance = 1.4;
+    t.maxFlight = 45;
     t.minImpact = 0;
-    t.minShotGap = 30;
-    t.fireChance = 0.25;
+    t.minShotGap = 60;
+    t.fireChance = 0.04;
     t.energyReserve = 0;
     t.keepsKillShots = false;
-    t.avoids = false;
-    t.rangeNear = 80;
-    t.rangeFar = 200;
+    t.avoids = true;
+    t.avoidHorizon = 15;
+    t.avoidMargin = 8;
+    t.rangeNear = 60;
+    t.rangeFar = 160;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
+    t.hands = HandPace{5, 10, 3, 10};
+    t.turnBand = 0.012;
     return t;
 }
 
 // Aims well, leading its target from a glance four frames old, and never fires below
 // the energy that keeps its gun free of cooldown; but it flies in eagerly and knows
-// nothing of the edges or of what a contact costs.
+// nothing of the edges or of what a contact costs. It holds a key at least five frames
+// and rests its fingers a quarter of a second between presses.
 LevelTuning normalTuning() {
     LevelTuning t{};
     t.reactionFrames = 4;
@@ -57,6 +65,8 @@ LevelTuning normalTuning() {
     t.rangeFar = 180;
     t.approachSpeed = 2.5;
     t.holdSpeed = 1.2;
+    t.hands = HandPace{5, 18, 3, 16};
+    t.turnBand = 0.025;
     return t;
 }
 
@@ -64,7 +74,8 @@ LevelTuning normalTuning() {
 // strike hard and keeping its energy for them. It mostly holds its place: thrust damps
 // the spin and spoils the aim, and a ship under way runs into the debris, so it closes
 // in slowly and only when nothing can be hit from where it is, and steers clear of
-// blows that would cost it dear while it moves.
+// blows that would cost it dear while it moves. Its fingers are the quickest, but no
+// quicker than a practised player's.
 LevelTuning hardTuning() {
     LevelTuning t{};
     t.reactionFrames = 0;
@@ -88,6 +99,8 @@ LevelTuning hardTuning() {
     t.rangeFar = 300;
     t.approachSpeed = 1;
     t.holdSpeed = 5;
+    t.hands = HandPace{4, 10, 3, 8};
+    t.turnBand = 0.013;
     return t;
 }
 

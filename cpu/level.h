@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cpu/hands.h"
+
 namespace cpu {
 
 /// How well the computer plays.
@@ -21,6 +23,7 @@ struct LevelTuning {
     double aimError;        ///< largest aim error, radians
     int aimErrorFrames;     ///< frames one aim error is kept before a new one is drawn
     bool leads;             ///< aims where the target will be rather than where it is
+    bool reckons = false;   ///< moves the other ship it saw late on by the velocity it saw
     bool tracksAim;         ///< turns with a target that crosses, not only towards it
     bool everyImage;        ///< also shoots across the edges when that is shorter
     bool checksHit;         ///< fires only when its real heading's shot will hit
@@ -38,6 +41,8 @@ struct LevelTuning {
     double rangeFar;        ///< further than this it closes in, world units
     double approachSpeed;   ///< fastest it closes in, units per frame
     double holdSpeed;       ///< closing or opening speed it lets be while in range
+    HandPace hands;         ///< how quick its fingers are
+    double turnBand;        ///< spin it lets be before it presses a turn key, radians per frame
 };
 
 /// The tuning of level.

@@ -60,15 +60,21 @@ int headerRounds(const std::string& comment) {
 enum class LineRead { Line, End, TooLong };
 
 // One line, up to LF, CR or CR LF. Never holds more than MAX_SCRIPT_LINE bytes, so a
-// stream without line ends (a device, a damaged file) cannot make it grow.
-LineRead readLine(std::istream& in, std::string& line) {
+// stream without line ends (a device, a damaged file) cannot make it grow. After a CR
+// it does not wait for the next byte: afterCr says that an LF opening the next read
+// belongs to this line's end.
+LineRead readLine(std::istream& in, std::string& line, bool& afterCr) {
     line.clear();
     for (;;) {
         const int c = in.get();
         if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+        if (afterCr) {
+            afterCr = false;
+            if (c == '\n') continue;
+        }
         if (c == '\n') return LineRead::Line;
         if (c == '\r') {
-            if (in.peek() == '\n') in.get();
+            afterCr = true;
             return LineRead::Line;
         }
         if (line.size() == MAX_SCRIPT_LINE) return LineRead::TooLong;
@@ -94,6 +100,59 @@ bool scriptKey(const std::string& name, GameKey& key) {
     return false;
 }
 
+KeyScriptReader::Result KeyScriptReader::next(std::int64_t& count, FrameInput& keys, std::string& error) {
+    std::string line;
+    for (;;) {
+        const LineRead read = readLine(in_, line, afterCr_);
+        if (read == LineRead::End) return Result::End;
+        const std::string where = "script line " + std::to_string(++number_) + ": ";
+        if (read == LineRead::TooLong) {
+            error = where + "longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes";
+            return Result::Error;
+        }
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) {
+            // Only a line that is all comment, before the first frame, is a header.
+            const bool header = total_ == 0 && line.find_first_not_of(" \t") == hash;
+            const int rounds = header ? headerRounds(line.substr(hash + 1)) : 0;
+            if (rounds < 0) {
+                error = where + "the rounds of a match are a whole number from 1 to 99";
+                return Result::Error;
+            }
+            if (rounds > 0) rounds_ = rounds;
+            line.erase(hash);
+        }
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word)) continue;  // blank or only a comment
+
+        const CountRead counted = parseCount(word, count);
+        if (counted == CountRead::TooLarge) {
+            error = where + "count too large";
+            return Result::Error;
+        }
+        if (counted == CountRead::NotACount) {
+            error = where + "count " + quoted(word) + " is not a positive whole number";
+            return Result::Error;
+        }
+        if (count > std::numeric_limits<std::int64_t>::max() - total_) {
+            error = where + "the script runs past the largest frame number";
+            return Result::Error;
+        }
+        keys = FrameInput{};
+        while (words >> word) {
+            GameKey key;
+            if (!scriptKey(word, key)) {
+                error = where + "unknown key " + quoted(word);
+                return Result::Error;
+            }
+            keys.set(key, true);
+        }
+        total_ += count;
+        return Result::Line;
+    }
+}
+
 bool KeyScript::parse(std::istream& in, std::string& error, const std::string& name) {
     spans_.clear();
     total_ = 0;
@@ -106,42 +165,14 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
         rounds_ = 0;
         return false;
     };
-    std::string line;
-    for (long number = 1;; ++number) {
-        const LineRead read = readLine(in, line);
-        if (read == LineRead::End) break;
-        const std::string where = "script line " + std::to_string(number) + ": ";
-        if (read == LineRead::TooLong) {
-            return fail(where + "longer than " + std::to_string(MAX_SCRIPT_LINE) + " bytes");
-        }
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) {
-            // Only a line that is all comment, before the first frame, is a header.
-            const bool header = total_ == 0 && line.find_first_not_of(" \t") == hash;
-            const int rounds = header ? headerRounds(line.substr(hash + 1)) : 0;
-            if (rounds < 0) return fail(where + "the rounds of a match are a whole number from 1 to 99");
-            if (rounds > 0) rounds_ = rounds;
-            line.erase(hash);
-        }
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word)) continue;  // blank or only a comment
-
+    KeyScriptReader reader(in);
+    for (;;) {
         std::int64_t count = 0;
-        const CountRead counted = parseCount(word, count);
-        if (counted == CountRead::TooLarge) return fail(where + "count too large");
-        if (counted == CountRead::NotACount) {
-            return fail(where + "count " + quoted(word) + " is not a positive whole number");
-        }
-        if (count > std::numeric_limits<std::int64_t>::max() - total_) {
-            return fail(where + "the script runs past the largest frame number");
-        }
-        Span span{total_ + count, {}};
-        while (words >> word) {
-            GameKey key;
-            if (!scriptKey(word, key)) return fail(where + "unknown key " + quoted(word));
-            span.keys.set(key, true);
-        }
+        FrameInput keys;
+        const KeyScriptReader::Result read = reader.next(count, keys, error);
+        if (read == KeyScriptReader::Result::End) break;
+        if (read == KeyScriptReader::Result::Error) return fail(error);
+        Span span{total_ + count, keys};
         total_ = span.end;
         // Neighbouring lines with the same keys are one span, so long scripts look up fast.
         if (!spans_.empty() && spans_.back().keys == span.keys) {
@@ -150,6 +181,7 @@ bool KeyScript::parse(std::istream& in, std::string& error, const std::string& n
             spans_.push_back(span);
         }
     }
+    rounds_ = reader.rounds();
     if (in.bad()) {
         const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
         return fail("cannot read script " + quoted(name, PATH_EXCERPT_LENGTH) + reason);

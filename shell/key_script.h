@@ -21,6 +21,33 @@ bool scriptKey(const std::string& name, GameKey& key);
 /// (a recording's comment is at most about 1 KB), and a bound on what one read holds.
 constexpr std::size_t MAX_SCRIPT_LINE = 4096;
 
+/// A script read one line at a time, as it comes: the replay tool's live mode reads
+/// each line only when the frames before it have been played.
+class KeyScriptReader {
+public:
+    enum class Result { Line, End, Error };
+
+    /// in must outlive the reader.
+    explicit KeyScriptReader(std::istream& in) : in_(in) {}
+
+    /// The next line that holds frames: its count and keys. End at the end of the
+    /// stream; Error with error set to "script line N: ..." for a bad line. A CR ends
+    /// its line at once, so a line is handed over without waiting for what follows it.
+    Result next(std::int64_t& count, FrameInput& keys, std::string& error);
+
+    /// Frames of the lines read so far.
+    std::int64_t frames() const { return total_; }
+    /// The rounds of a "# rounds: N" header read so far; 0 for none.
+    int rounds() const { return rounds_; }
+
+private:
+    std::istream& in_;
+    long number_ = 0;
+    std::int64_t total_ = 0;
+    int rounds_ = 0;
+    bool afterCr_ = false;  // an LF right after a CR ends no line of its own
+};
+
 /// The comment that says a script is a match of rounds, "# rounds: N", as a recording
 /// writes it before its first frame; newline included.
 std::string roundsHeaderLine(int rounds);

@@ -19,8 +19,8 @@ class WindowMatch : public MatchRollback {
 public:
     WindowMatch(ShownMatch& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
                 KeyRecorder& recorder)
-        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
-          recorder_(recorder) {}
+        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet),
+          output_(output), recorder_(recorder) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput own = ownPlayerInput(input_.next(frame), player_, eitherSet_);

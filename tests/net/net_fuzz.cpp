@@ -27,8 +27,8 @@
 #include "fuzz_damage.h"
 #include "fuzz_udp.h"
 #include "net/data_hash.h"
+#include "net/net_session.h"
 #include "net/protocol.h"
-#include "net/session.h"
 #include "net/transport.h"
 #include "toy_game.h"
 

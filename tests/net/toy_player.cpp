@@ -13,7 +13,7 @@
 #include <string>
 
 #include "net/data_hash.h"
-#include "net/session.h"
+#include "net/net_session.h"
 #include "net/transport.h"
 #include "toy_game.h"
 

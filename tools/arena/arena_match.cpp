@@ -20,6 +20,8 @@
 
 #include "shell/frame_loop.h"
 #include "shell/key_recorder.h"
+#include "tools/arena/key_habits.h"
+#include "tools/arena/own_fire.h"
 #include "tools/arena/pilots.h"
 #include "tools/replay/replay_run.h"
 #include "world/split_input.h"
@@ -30,7 +32,7 @@ namespace {
 const char USAGE[] =
     "usage: vorlanth-arena-match [--data PATH] --p1 PILOT --p2 PILOT [--seed N] [--frames N] [--trace-hash] "
     "[--record FILE]\n"
-    "  PILOT: idle, random, easy, normal, hard or script:PATH\n";
+    "  PILOT: idle, random, newbie, easy, normal, hard or script:PATH\n";
 
 /// Three minutes at 70 frames a second.
 constexpr std::int64_t MATCH_FRAMES = 12600;
@@ -100,21 +102,27 @@ void hashInto(std::uint64_t& h, const std::string& bytes) {
     }
 }
 
-/// A source that also counts the time its answers take.
+/// A source that also counts the time its answers take and how its player's keys move.
 class TimedSource : public InputSource {
 public:
-    explicit TimedSource(InputSource& inner) : inner_(inner) {}
+    TimedSource(InputSource& inner, int player) : inner_(inner), player_(player) {}
     FrameInput next(std::int64_t frame) override {
         const auto start = std::chrono::steady_clock::now();
         const FrameInput input = inner_.next(frame);
         ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        habits.add(input.player(player_));
         return input;
     }
     double ns = 0;  ///< all answers so far, nanoseconds
+    KeyHabits habits;
 
 private:
     InputSource& inner_;
+    int player_;
 };
+
+/// Contacts leave the bodies just touching; a little more allows for a second blow.
+constexpr double TOUCH_SLACK = 1.0;
 
 }  // namespace
 
@@ -143,7 +151,7 @@ int main(int argc, char** argv) {
 
     // Both pilots look at the field as the last frame left it, before either key is held;
     // nobody presses Backspace or Escape.
-    TimedSource timed1(*pilot1), timed2(*pilot2);
+    TimedSource timed1(*pilot1, 1), timed2(*pilot2, 2);
     struct NoKeys : InputSource {
         FrameInput next(std::int64_t) override { return {}; }
     } machine;
@@ -151,9 +159,23 @@ int main(int argc, char** argv) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     std::string line;
     int winner = 0;
+    double ownFire[2] = {0, 0};
+    std::vector<const CObject*> bodies;
     const std::int64_t played = runFrameLoop(sides, o.frames, [&](std::int64_t, const FrameInput& keys) {
         recorder.add(keys);
+        const std::weak_ptr<Ship>* ships[2] = {&run.session().match.ship1, &run.session().match.ship2};
+        int hpBefore[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            if (const auto ship = ships[i]->lock()) hpBefore[i] = ship->hp;
+        }
         run.playFrame(keys);
+        bodies.clear();
+        for (const ObjectRef& object : run.session().match.world.objects) bodies.push_back(object.get());
+        for (int i = 0; i < 2; ++i) {
+            const auto ship = ships[i]->lock();
+            if (!ship || ship->hp >= hpBefore[i]) continue;
+            ownFire[i] += ownFireShare(hpBefore[i] - ship->hp, ship->mass, touchingBodies(*ship, bodies, TOUCH_SLACK));
+        }
         if (o.traceHash) {
             line.clear();
             run.appendTrace(line);
@@ -178,6 +200,14 @@ int main(int argc, char** argv) {
                 static_cast<long long>(played), hpOf(run.session().match.ship1), hpOf(run.session().match.ship2));
     if (o.traceHash) std::printf(",\"trace\":\"%016llx\"", static_cast<unsigned long long>(hash));
     std::printf(",\"keys_ns1\":%.0f,\"keys_ns2\":%.0f", timed1.ns / played, timed2.ns / played);
+    TimedSource* timed[2] = {&timed1, &timed2};
+    for (int i = 0; i < 2; ++i) {
+        KeyHabits& h = timed[i]->habits;
+        h.finish();
+        std::printf(",\"changes%d\":%lld,\"presses%d\":%lld,\"short%d\":%lld,\"own_fire%d\":%.1f", i + 1,
+                    static_cast<long long>(h.changes), i + 1, static_cast<long long>(h.presses), i + 1,
+                    static_cast<long long>(h.shortPresses), i + 1, ownFire[i]);
+    }
     std::printf("}\n");
     return 0;
 }

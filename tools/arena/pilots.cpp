@@ -5,6 +5,7 @@
 #include "cpu/cpu_input.h"
 #include "cpu/cpu_random.h"
 #include "shell/key_script.h"
+#include "tools/arena/newbie_pilot.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::unique_ptr<InputSource> makePilot(const std::string& name, const World& wor
                                        std::string& error) {
     if (name == "idle") return std::make_unique<IdlePilot>();
     if (name == "random") return std::make_unique<RandomKeysPilot>(seed, player);
+    if (name == "newbie") return std::make_unique<NewbiePilot>(world, player, seed);
     cpu::CpuLevel level;
     if (cpu::parseLevel(name, level)) return std::make_unique<cpu::CpuInput>(world, player, level, seed);
     const std::string prefix = "script:";
@@ -77,6 +79,6 @@ std::unique_ptr<InputSource> makePilot(const std::string& name, const World& wor
         }
         return std::make_unique<ScriptPilot>(std::move(script), player);
     }
-    error = "unknown pilot '" + name + "' (idle, random, easy, normal, hard or script:PATH)";
+    error = "unknown pilot '" + name + "' (idle, random, newbie, easy, normal, hard or script:PATH)";
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Who plays a side in the arena: nobody (an idle ship), random keys, a fixed key script
-// played in a loop, or the computer at one of its levels. Each is a source of its
+// Who plays a side in the arena: nobody (an idle ship), random keys, a new player, a
+// fixed key script played in a loop, or the computer at one of its levels. Each is a source of its
 // player's five keys, asked once per frame as the game asks any source.
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 class World;
 
-/// The pilot called name for player (1 or 2) of world: "idle", "random", "easy",
+/// The pilot called name for player (1 or 2) of world: "idle", "random", "newbie", "easy",
 /// "normal", "hard", or "script:PATH". Only that player's keys are set in what it
 /// gives. seed seeds the random keys and the computer. nullptr with error set for a
 /// name of no pilot, or a script that cannot be read.

@@ -17,13 +17,20 @@ import sys
 
 LEVELS = ["easy", "normal", "hard"]
 SCRIPTS = ["turret", "charger", "weaver"]
+# Looped tricks that beat a computer that only reacts: each holds its keys for good.
+TRICKS = ["looper", "pivot", "rammer"]
 # Levels that must also beat the fixed scripts.
 BEAT_SCRIPTS = ["normal", "hard"]
 MATCH_FRAMES = 12600
+FRAMES_PER_SECOND = 70
+# A person's hands: at most this many changes of the five keys a second (the median of
+# a pairing's matches), and at most this share of presses shorter than three frames.
+MAX_CHANGES_PER_SECOND = 12
+MAX_SHORT_SHARE = 0.30
 
 
 def opponents():
-    return ["idle", "random"] + ["script:" + s for s in SCRIPTS]
+    return ["idle", "random"] + ["script:" + s for s in SCRIPTS + TRICKS] + ["newbie"]
 
 
 def label(pilot):
@@ -64,9 +71,48 @@ def play(args, match):
         raise RuntimeError(" ".join(command) + ": " + done.stderr.strip())
     result = json.loads(done.stdout)
     winner = result["winner"]
+    other = 3 - side
+    # Each side's hands and what its own fire cost it, told apart by who flew it.
+    for tag, s in (("pilot", side), ("opponent", other)):
+        result[tag + "_hands"] = {"changes": result[f"changes{s}"], "presses": result[f"presses{s}"],
+                                  "short": result[f"short{s}"], "own_fire": result[f"own_fire{s}"]}
     result.update({"pilot": pilot, "opponent": opponent, "side": side,
                    "outcome": "draw" if winner == 0 else ("win" if winner == side else "loss")})
     return result
+
+
+def hands(results):
+    """Each level's hands against the idle ship and against each other level, and the
+    integrity its own fire cost it per match against the opponents every level meets."""
+    rows = {}
+    own = {}
+    for r in results:
+        for tag, me, them in (("pilot", r["pilot"], label(r["opponent"])), ("opponent", label(r["opponent"]),
+                                                                             r["pilot"])):
+            if me not in LEVELS:
+                continue
+            h = r[tag + "_hands"]
+            if them not in LEVELS:
+                own.setdefault(me, []).append(h["own_fire"])
+            if them != "idle" and them not in LEVELS:
+                continue
+            row = rows.setdefault((me, them), {"level": me, "opponent": them, "matches": 0, "rates": [],
+                                               "presses": 0, "short": 0})
+            row["matches"] += 1
+            row["rates"].append(h["changes"] * FRAMES_PER_SECOND / max(1, r["frames"]))
+            row["presses"] += h["presses"]
+            row["short"] += h["short"]
+    out = []
+    for row in rows.values():
+        rates = row.pop("rates")
+        row["median_changes_per_second"] = statistics.median(rates)
+        row["most_changes_per_second"] = max(rates)
+        row["short_share"] = row["short"] / row["presses"] if row["presses"] else 0.0
+        out.append(row)
+    order = {p: i for i, p in enumerate(["idle"] + LEVELS)}
+    out.sort(key=lambda row: (LEVELS.index(row["level"]), order[row["opponent"]]))
+    own_fire = {level: statistics.mean(v) for level, v in own.items()}
+    return out, own_fire
 
 
 def summarise(results):
@@ -94,7 +140,7 @@ def summarise(results):
     return summary
 
 
-def checks(summary, seeds):
+def checks(summary, seeds, hand_rows, own_fire):
     by = {(row["pilot"], row["opponent"]): row for row in summary}
     baseline = by[("random", "idle")]["median_frames_to_win"]
     out = []
@@ -114,6 +160,24 @@ def checks(summary, seeds):
         row = by[(strong, weak)]
         check(f"{strong} wins >= 70 % against {weak} over {row['matches']} matches ({row['win_rate'] * 100:.1f} %)",
               row["win_rate"] >= 0.7 and row["matches"] >= 40)
+    newbie = by[("easy", "newbie")]
+    share = newbie["losses"] / newbie["matches"]
+    check(f"the new player wins 30 to 85 % against easy ({share * 100:.1f} %)", 0.30 <= share <= 0.85)
+    for level, least in [("normal", 0.8), ("hard", 0.95)]:
+        row = by[(level, "newbie")]
+        check(f"{level} wins >= {least * 100:.0f} % against the new player ({row['win_rate'] * 100:.1f} %)",
+              row["win_rate"] >= least)
+    for level, least in [("easy", 0.7), ("normal", 0.95), ("hard", 0.95)]:
+        for trick in TRICKS:
+            row = by[(level, trick)]
+            check(f"{level} wins >= {least * 100:.0f} % against {trick} ({row['win_rate'] * 100:.1f} %)",
+                  row["win_rate"] >= least)
+    for row in hand_rows:
+        check(f"{row['level']} against {row['opponent']}: {row['median_changes_per_second']:.1f} changes of its keys "
+              f"a second (median), {row['short_share'] * 100:.1f} % of presses under 3 frames",
+              row["median_changes_per_second"] <= MAX_CHANGES_PER_SECOND and row["short_share"] <= MAX_SHORT_SHARE)
+    check(f"hard loses less to its own fire than normal ({own_fire.get('hard', 0):.1f} against "
+          f"{own_fire.get('normal', 0):.1f} integrity a match)", own_fire.get("hard", 0) < own_fire.get("normal", 0))
     for level in LEVELS:
         row = by[(level, "idle")]
         wanted = (15 * seeds + 19) // 20
@@ -135,9 +199,25 @@ def table(summary):
     return "\n".join(lines) + "\n"
 
 
+def hands_table(hand_rows, own_fire):
+    lines = ["| level | opponent | matches | key changes a second (median) | most | presses under 3 frames |",
+             "| --- | --- | ---: | ---: | ---: | ---: |"]
+    for row in hand_rows:
+        lines.append(f"| {row['level']} | {row['opponent']} | {row['matches']} | "
+                     f"{row['median_changes_per_second']:.1f} | {row['most_changes_per_second']:.1f} | "
+                     f"{row['short_share'] * 100:.1f} % |")
+    lines.append("")
+    lines.append("| level | integrity lost to its own fire, a match |")
+    lines.append("| --- | ---: |")
+    for level in LEVELS:
+        if level in own_fire:
+            lines.append(f"| {level} | {own_fire[level]:.1f} |")
+    return "\n".join(lines) + "\n"
+
+
 def plot(summary, out, gnuplot_script):
     by = {(row["pilot"], row["opponent"]): row for row in summary}
-    columns = ["idle", "random"] + SCRIPTS + LEVELS[:-1]
+    columns = ["idle", "random"] + SCRIPTS + TRICKS + ["newbie"] + LEVELS[:-1]
     data = os.path.join(out, "arena-plot.dat")
     with open(data, "w", encoding="utf-8") as f:
         f.write("opponent " + " ".join(LEVELS) + " " + " ".join(LEVELS) + "\n")
@@ -166,23 +246,26 @@ def main():
     parser.add_argument("--jobs", type=int, default=8)
     parser.add_argument("--seeds", type=int, default=20)
     parser.add_argument("--frames", type=int, default=MATCH_FRAMES)
-    parser.add_argument("--only", help="play only matches whose pilot or opponent is this")
+    parser.add_argument("--only", action="append",
+                        help="play only matches whose pilot or opponent is this (repeatable)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
     matches = schedule(args.seeds)
     if args.only:
-        matches = [m for m in matches if args.only in (m[0], label(m[1]))]
+        matches = [m for m in matches if m[0] in args.only or label(m[1]) in args.only]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         results = list(pool.map(lambda m: play(args, m), matches))
 
     summary = summarise(results)
-    report = {"seeds": args.seeds, "frames": args.frames, "summary": summary, "matches": results}
+    hand_rows, own_fire = hands(results)
+    report = {"seeds": args.seeds, "frames": args.frames, "summary": summary, "hands": hand_rows,
+              "own_fire_per_match": own_fire, "matches": results}
     if not args.only:
-        report["checks"] = checks(summary, args.seeds)
+        report["checks"] = checks(summary, args.seeds, hand_rows, own_fire)
     with open(os.path.join(args.out, "results.json"), "w", encoding="utf-8") as f:
         json.dump(report, f, indent=1)
-    text = table(summary)
+    text = table(summary) + "\n" + hands_table(hand_rows, own_fire)
     with open(os.path.join(args.out, "results.md"), "w", encoding="utf-8") as f:
         f.write(text)
     print(text)

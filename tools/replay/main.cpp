@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "shell/key_script.h"
 #include "shell/output_safety.h"
 #include "shell/net_setup.h"
+#include "tools/replay/live_script.h"
 #include "tools/replay/net_replay.h"
 #include "tools/replay/replay_inputs.h"
 #include "tools/replay/replay_options.h"
@@ -91,8 +94,9 @@ std::string refusal(const ReplayOptions& options, KeyScript& script, int& rounds
 #endif
     message = outputOverInput(PROGRAM, writtenFiles(options), readFiles(options));
     if (!message.empty()) return message;
-    if (!loadKeyScript(PROGRAM, nullptr, options.script, script, message)) return message;
-    if (!matchRounds(PROGRAM, options.match.rounds, &script, rounds, message)) return message;
+    // A live script is read only as the frames come: its header is not seen beforehand.
+    if (!options.live && !loadKeyScript(PROGRAM, nullptr, options.script, script, message)) return message;
+    if (!matchRounds(PROGRAM, options.match.rounds, options.live ? nullptr : &script, rounds, message)) return message;
     // Nothing is made yet: the outputs are opened once the run has started.
     for (const NamedPath& output : writtenFiles(options)) {
         const std::string why = cannotWrite(output.path);
@@ -127,7 +131,17 @@ int runReplay(const ReplayOptions& options) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
-    const std::int64_t lastFrame = options.framesGiven ? options.frames : script.frames();
+    const std::int64_t lastFrame =
+        options.framesGiven ? options.frames : options.live ? MAX_FRAME_NUMBER : script.frames();
+    std::ifstream liveFile;
+    if (options.live && options.script != "-") {
+        liveFile.open(options.script, std::ios::binary);
+        if (!liveFile) {
+            std::fprintf(stderr, "%s: cannot read script %s: %s (see %s --help)\n", PROGRAM, named(options.script).c_str(),
+                         std::strerror(errno), PROGRAM);
+            return BAD_COMMAND_LINE_STATUS;
+        }
+    }
 
     KeyRecorder recorder;
     std::FILE* trace = nullptr;
@@ -155,8 +169,10 @@ int runReplay(const ReplayOptions& options) {
             return BAD_COMMAND_LINE_STATUS;
         }
 
+        LiveScriptInput live(options.script == "-" ? std::cin : liveFile);
         ReplaySources sources;
         sources.script = &script;
+        if (options.live) sources.live = &live;
         InputSource& input = chooseReplayInput(options, run.session().match.world, sources);
         const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
         // A frame played for good: its pictures saved, its trace line written. False when
@@ -177,6 +193,8 @@ int runReplay(const ReplayOptions& options) {
                 }
             }
             if (trace) std::fwrite(line.data(), 1, line.size(), trace);
+            // Whoever writes the script waits for this line before it writes the next.
+            if (trace && options.live) std::fflush(trace);
             return true;
         };
         if (networkMatch(options.match)) {
@@ -194,12 +212,23 @@ int runReplay(const ReplayOptions& options) {
         } else {
             std::string line;
             played = runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
+                // A live script that has ended, or gone bad, plays no further frame; past
+                // its end --frames holds no keys, as for any script.
+                if (options.live && (!live.error().empty() || (live.ended() && !options.framesGiven))) {
+                    return false;
+                }
                 recorder.add(keys);
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
                 return keep(frame, run.window(), line) && !matchOver(run.session().match.rounds);
             });
+            // A frame the live script did not reach was not played.
+            if (options.live && played > run.framesRun()) played = run.framesRun();
+            if (!live.error().empty()) {
+                std::fprintf(stderr, "%s: %s (see %s --help)\n", PROGRAM, live.error().c_str(), PROGRAM);
+                status = BAD_COMMAND_LINE_STATUS;
+            }
             if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().match.rounds).c_str());
         }
         // A picture asked for and never made is a failure, not a quiet omission.

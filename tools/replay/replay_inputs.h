@@ -10,6 +10,7 @@
 /// The sources the replay may read, kept alive for the whole run.
 struct ReplaySources {
     const KeyScript* script = nullptr;      ///< the script, already read
+    InputSource* live = nullptr;            ///< or the script as it comes (--live)
     std::optional<ScriptInput> scriptKeys;  ///< made by chooseReplayInput
     ComputerSources computer;               ///< the players of --cpu
 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "shell/net_setup.h"
+
 namespace {
 
 constexpr const char* PROGRAM = "vorlanth-replay";
@@ -14,6 +16,7 @@ enum ReplayOptionCode : int {
     OPT_TRACE,
     OPT_SNAPSHOT,
     OPT_QUIET,
+    OPT_LIVE,
 };
 
 std::vector<option> replayOptionTable() {
@@ -25,6 +28,7 @@ std::vector<option> replayOptionTable() {
         {"trace", required_argument, nullptr, OPT_TRACE},
         {"snapshot", required_argument, nullptr, OPT_SNAPSHOT},
         {"quiet", no_argument, nullptr, OPT_QUIET},
+        {"live", no_argument, nullptr, OPT_LIVE},
     };
     appendMatchOptions(table);
     table.push_back({nullptr, 0, nullptr, 0});
@@ -47,6 +51,7 @@ const char REPLAY_USAGE[] =
     "      --trace PATH|-      where the trace goes; - is standard output (the default)\n"
     "      --snapshot F=PATH   save the picture of frame F (BMP, or PNG by its name); repeatable\n"
     "      --quiet             write no trace\n"
+    "      --live              read the script as it comes, each frame's trace line flushed first\n"
     "      --record FILE       write the inputs the frames read as a key script\n"
     "      --scale N           snapshots of 800N x 600N, the picture enlarged N times (1 to 4)\n"
     "      --cpu PLAYER[:LEVEL]  the computer plays PLAYER (1 or 2), easy, normal or hard\n"
@@ -83,6 +88,9 @@ CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, 
         case OPT_QUIET:
             options.quiet = true;
             break;
+        case OPT_LIVE:
+            options.live = true;
+            break;
         case OPT_FRAMES:
             if (!readWholeNumber(text.c_str(), 1, MAX_FRAME_NUMBER, options.frames, why)) {
                 return fail(error, "--frames", quoted(text) + " " + why);
@@ -115,6 +123,9 @@ CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, 
     options.script = argv[optind];
     if (options.script.empty()) return fail(error, "SCRIPT", "an empty name is no script");
     if (!checkMatchOptions(PROGRAM, options.match, error)) return CommandAction::Fail;
+    // A network player runs ahead of its script by the input delay and at the game's
+    // pace; a script written in answer to the trace cannot lead it.
+    if (options.live && networkMatch(options.match)) return fail(error, "--live", "plays no network match");
     return CommandAction::Run;
 }
 

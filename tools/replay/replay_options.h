@@ -21,6 +21,7 @@ struct ReplayOptions {
     std::string trace = "-";                            ///< --trace PATH; "-" is standard output
     std::multimap<std::int64_t, std::string> snapshots; ///< --snapshot F=PATH: frame -> path
     bool quiet = false;                                 ///< --quiet
+    bool live = false;                                  ///< --live: the script read as it comes
     std::string script;                                 ///< SCRIPT; "-" is standard input
     MatchOptions match;                                 ///< the options the game shares
 };

@@ -171,7 +171,8 @@ TEST_F(CpuPlayerTest, SavesEnergySoThatNoShotIsFollowedByACooldown) {
         me->energy = 450;
         CpuPlayer saving(1, level);
         EXPECT_EQ(firstFrame(saving, world, 100, fires), 0) << cpu::levelName(level);
-        me->energy = 600;
+        // Fire is held for three frames, and every one of them may fire: 800 pays for all.
+        me->energy = 800;
         CpuPlayer spending(1, level);
         EXPECT_EQ(firstFrame(spending, world, 1, fires), 1) << cpu::levelName(level);
     }
@@ -187,20 +188,26 @@ TEST_F(CpuPlayerTest, SavesEnergySoThatNoShotIsFollowedByACooldown) {
 }
 
 TEST_F(CpuPlayerTest, EasyReactsLate) {
-    // The other ship stands up to the left for a while, then all at once to the right.
+    // Two computers with one seed watch the same field, but for one of them the other ship
+    // jumps from up on the left to down on the right. The frame their keys first part is
+    // when that one has seen the jump: no earlier than its level lets it.
     auto reaction = [&](CpuLevel level) {
-        placeFoe(150, 1.0);
-        CpuPlayer cpu(1, level);
-        for (int f = 0; f < 30; ++f) cpu.decide(world);
-        placeFoe(150, -1.0);
-        return firstFrame(cpu, world, 60, [](const PlayerKeys& k) { return k.right; });
+        CpuPlayer seesJump(1, level, 5), seesNone(1, level, 5);
+        for (int f = 1; f <= 200; ++f) {
+            placeFoe(150, 1.0);
+            const PlayerKeys still = seesNone.decide(world);
+            if (f > 30) placeFoe(150, -1.0);
+            if (seesJump.decide(world) != still) return f - 30;
+        }
+        return 0;
     };
     const int hard = reaction(CpuLevel::Hard);
     const int normal = reaction(CpuLevel::Normal);
     const int easy = reaction(CpuLevel::Easy);
     EXPECT_EQ(hard, 1);
-    EXPECT_GT(normal, hard);
-    EXPECT_GE(easy, hard + 10);  // a sixth of a second and more
+    EXPECT_GE(normal, 5);
+    EXPECT_GE(easy, 15);  // a fifth of a second and more
+    EXPECT_LT(hard, easy);
 }
 
 TEST_F(CpuPlayerTest, SameSeedSameKeysAndOtherSeedsPlayOtherwise) {

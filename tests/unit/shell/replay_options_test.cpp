@@ -61,6 +61,8 @@ TEST(ReplayOptions, BadCommandLinesEndWithStatus2AndOneLineNamingTheOption) {
         {{"--rounds", "0", "s.keys"}, "--rounds", "too small (at least 1)"},
         {{"--host", "--join", "h", "s.keys"}, "--join", "cannot stand with --host"},
         {{"--join", "h", "--cpu", "1", "s.keys"}, "--cpu", "player 2 only"},
+        {{"--live", "--join", "h", "-"}, "--live", "plays no network match"},
+        {{"--host", "--live", "-"}, "--live", "plays no network match"},
     };
     for (const BadCase& c : cases) {
         std::string shown;
@@ -84,6 +86,8 @@ TEST(ReplayOptions, EveryValueLandsInItsFieldInAnyOrder) {
                             "--cpu-seed", "0", "--host", "--port", "4000", "--input-delay", "8", "--rounds", "3"});
     ASSERT_EQ(p.action, CommandAction::Run) << p.error;
     const ReplayOptions& o = p.options;
+    EXPECT_FALSE(o.live);
+    EXPECT_TRUE(parse({"--live", "--cpu", "2", "-"}).options.live);
     EXPECT_EQ(o.script, "s.keys");
     EXPECT_EQ(o.data, "x.dat");
     EXPECT_TRUE(o.framesGiven);
@@ -129,7 +133,7 @@ TEST(ReplayOptions, HelpVersionAndUsage) {
     EXPECT_EQ(parse({"--version"}).action, CommandAction::Version);
 
     const char* options[] = {"-h, --help", "-V, --version", "--data PATH", "--frames N", "--trace PATH|-",
-                             "--snapshot F=PATH", "--quiet", "--record FILE", "--scale N",
+                             "--snapshot F=PATH", "--quiet", "--live", "--record FILE", "--scale N",
                              "--cpu PLAYER[:LEVEL]", "--cpu-seed N", "--host", "--join HOST[:PORT]", "--port N",
                              "--input-delay N", "--rounds N"};
     std::istringstream usage(REPLAY_USAGE);

@@ -1,4 +1,4 @@
-#include "net/session.h"
+#include "net/net_session.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "net/session.h"
+#include "net/net_session.h"
 
 // What arrives from the link: the connection's events, and each message checked against
 // what the match allows at that moment before anything of it is used.
