@@ -69,8 +69,9 @@ bool readSetting(const std::string& key, const std::string& value, MenuSettings&
         }
         why = "off, host or join";
     } else if (key == "address") {
+        // What can be typed, and what --join may have given: "[ADDRESS]:PORT", a zone.
         bool good = value.size() <= MAX_ADDRESS_LENGTH;
-        for (char c : value) good = good && addressCharacter(c);
+        for (char c : value) good = good && (addressCharacter(c) || c == '[' || c == ']' || c == '%' || c == '_');
         if (good) {
             s.address = value;
             return true;

@@ -55,6 +55,9 @@ TEST(MenuSettingsFile, EverySettingRoundTripsThroughItsText) {
         settings(C::Normal, C::Keyboard, 9, N::Join, "192.0.2.7:30000", 2, false),
         settings(C::Hard, C::Normal, 5, N::Join, "::1", 1, true),
         settings(C::Keyboard, C::Easy, 7, N::Off, "game-host.example", 1, true),
+        // As --join gives them: a bracketed address with its port, a zone.
+        settings(C::Keyboard, C::Keyboard, 3, N::Join, "[::1]:5000", 1, false),
+        settings(C::Keyboard, C::Keyboard, 3, N::Join, "fe80::1%eth0", 1, false),
     };
     for (const MenuSettings& s : cases) {
         const std::string text = settingsText(s);
