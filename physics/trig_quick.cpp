@@ -83,10 +83,6 @@ SinTable makeSinTable() {
     return t;
 }
 
-const SinTable& sinTable() {
-    static const SinTable table = makeSinTable();
-    return table;
-}
 
 struct AtanTable {
     DoubleDouble a[ATAN_STEPS + 1];  // atan(j/256)
@@ -112,10 +108,21 @@ AtanTable makeAtanTable() {
     return t;
 }
 
-const AtanTable& atanTable() {
-    static const AtanTable table = makeAtanTable();
-    return table;
+/// Both tables, made together at the first call of either function: at the match's
+/// start, not within its frames.
+struct Tables {
+    SinTable sin = makeSinTable();
+    AtanTable atan = makeAtanTable();
+};
+
+const Tables& tables() {
+    static const Tables made;
+    return made;
 }
+
+const SinTable& sinTable() { return tables().sin; }
+
+const AtanTable& atanTable() { return tables().atan; }
 
 constexpr double SIN_RELATIVE = 0x1p-65;
 constexpr double SIN_ABSOLUTE = 0x1p-128;
