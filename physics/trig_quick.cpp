@@ -228,9 +228,10 @@ TrigEstimate cosEstimate(double x) {
     return cosOf(reduce(ax));
 }
 
-TrigEstimate atan2Estimate(double y, double x) {
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    if (!(ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300)) return {};
+namespace {
+
+/// atan2(y, x), both sizes within the estimate's range.
+[[gnu::always_inline]] inline TrigEstimate atan2Of(double y, double x, double ax, double ay) {
     const AtanTable& t = atanTable();
     const bool swap = ay > ax;
     const double num = swap ? ax : ay, den = swap ? ay : ax;
@@ -269,6 +270,18 @@ TrigEstimate atan2Estimate(double y, double x) {
     e.bound = std::fabs(a.hi) * ATAN_RELATIVE;
     e.ready = true;
     return e;
+}
+
+bool inAtan2Range(double ax, double ay) {
+    return ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300;
+}
+
+}  // namespace
+
+TrigEstimate atan2Estimate(double y, double x) {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (!inAtan2Range(ax, ay)) return {};
+    return atan2Of(y, x, ax, ay);
 }
 
 namespace {
@@ -346,7 +359,8 @@ bool atan2Quick(double y, double x, double& out) {
         out = std::copysign(ROUNDED_HALF_PI, y);
         return true;
     }
-    return decided(atan2Estimate(y, x), out);
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    return inAtan2Range(ax, ay) && decided(atan2Of(y, x, ax, ay), out);
 }
 
 unsigned sinCosQuick(double x, double& sinOut, double& cosOut) {
