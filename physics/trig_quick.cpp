@@ -83,10 +83,6 @@ SinTable makeSinTable() {
     return t;
 }
 
-const SinTable& sinTable() {
-    static const SinTable table = makeSinTable();
-    return table;
-}
 
 struct AtanTable {
     DoubleDouble a[ATAN_STEPS + 1];  // atan(j/256)
@@ -112,10 +108,21 @@ AtanTable makeAtanTable() {
     return t;
 }
 
-const AtanTable& atanTable() {
-    static const AtanTable table = makeAtanTable();
-    return table;
+/// Both tables, made together at the first call of either function: at the match's
+/// start, not within its frames.
+struct Tables {
+    SinTable sin = makeSinTable();
+    AtanTable atan = makeAtanTable();
+};
+
+const Tables& tables() {
+    static const Tables made;
+    return made;
 }
+
+const SinTable& sinTable() { return tables().sin; }
+
+const AtanTable& atanTable() { return tables().atan; }
 
 constexpr double SIN_RELATIVE = 0x1p-65;
 constexpr double SIN_ABSOLUTE = 0x1p-128;
@@ -221,9 +228,10 @@ TrigEstimate cosEstimate(double x) {
     return cosOf(reduce(ax));
 }
 
-TrigEstimate atan2Estimate(double y, double x) {
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    if (!(ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300)) return {};
+namespace {
+
+/// atan2(y, x), both sizes within the estimate's range.
+[[gnu::always_inline]] inline TrigEstimate atan2Of(double y, double x, double ax, double ay) {
     const AtanTable& t = atanTable();
     const bool swap = ay > ax;
     const double num = swap ? ax : ay, den = swap ? ay : ax;
@@ -262,6 +270,18 @@ TrigEstimate atan2Estimate(double y, double x) {
     e.bound = std::fabs(a.hi) * ATAN_RELATIVE;
     e.ready = true;
     return e;
+}
+
+bool inAtan2Range(double ax, double ay) {
+    return ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300;
+}
+
+}  // namespace
+
+TrigEstimate atan2Estimate(double y, double x) {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (!inAtan2Range(ax, ay)) return {};
+    return atan2Of(y, x, ax, ay);
 }
 
 namespace {
@@ -339,7 +359,8 @@ bool atan2Quick(double y, double x, double& out) {
         out = std::copysign(ROUNDED_HALF_PI, y);
         return true;
     }
-    return decided(atan2Estimate(y, x), out);
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    return inAtan2Range(ax, ay) && decided(atan2Of(y, x, ax, ay), out);
 }
 
 unsigned sinCosQuick(double x, double& sinOut, double& cosOut) {
