@@ -57,7 +57,7 @@ bool onField(Vec p) { return p.x >= 0 && p.x < FIELD_WIDTH && p.y >= 0 && p.y < 
 /// overlap never collide: a shot that crosses an edge just before it would touch its
 /// target reappears inside it and flies through. The touch must lie on the field, and
 /// so must the shot's last two steps before it.
-bool touchesAcrossEdge(const ShotSetup& s, Vec r, Vec u, const ShotPlan& p) {
+bool touchesAcrossEdge(const ShotSetup& s, Vec r, Vec u, Vec launch, const ShotPlan& p) {
     const double speed = length(u);
     const double along = dot(r, u) / speed;
     const double inside = std::sqrt(std::max(0.0, (s.targetRadius + SHOT_RADIUS) * (s.targetRadius + SHOT_RADIUS) -
@@ -68,29 +68,53 @@ bool touchesAcrossEdge(const ShotSetup& s, Vec r, Vec u, const ShotPlan& p) {
     const Vec onFieldTarget = {target.x - FIELD_WIDTH * std::floor(target.x / FIELD_WIDTH),
                                target.y - FIELD_HEIGHT * std::floor(target.y / FIELD_HEIGHT)};
     const Vec touch = onFieldTarget + (u * travel - r);
-    const Vec step = shotLaunchVelocity(s.shipVel, p.heading) * coastShare(p.frames);
+    const Vec step = launch * coastShare(p.frames);
     return !onField(touch) || !onField(touch - step * 2);
 }
 
-/// A candidate shot: met, and checked for edges and obstacles once it reaches.
-ShotPlan candidate(const ShotSetup& s, Vec r, Vec u, double heading) {
+/// True when a heavy obstacle of the setup lies in the way of a shot launched at shot
+/// (its velocity) before it reaches its target.
+bool blockedOnTheWay(const ShotSetup& s, const ShotPlan& plan, Vec shot) {
+    if (!plan.reaches || !s.obstacles) return false;
+    const double reach = coastTravel(plan.frames);
+    for (const BodyView& rock : *s.obstacles) {
+        if (rock.mass < s.obstacleMass) continue;
+        const Vec u = shot - rock.vel * DAMPING;
+        const double uu = dot(u, u);
+        if (!(uu > 0)) continue;
+        Vec images[9];
+        const int n = targetImages(rock.pos, s.from, true, images);
+        const double clear = rock.radius + SHOT_RADIUS;
+        for (int i = 0; i < n; ++i) {
+            // The shot relative to the rock: images[i] + u * t for t in [0, reach].
+            const double t = std::clamp(-dot(images[i], u) / uu, 0.0, reach);
+            if (length(images[i] + u * t) < clear) return true;
+        }
+    }
+    return false;
+}
+
+/// A candidate shot: met, and checked for edges and obstacles once it reaches. launch is
+/// the shot's own velocity along heading, worked out once for all the images weighed.
+ShotPlan candidate(const ShotSetup& s, Vec r, Vec u, double heading, Vec launch) {
     ShotPlan p = meet(r, u, s.targetRadius + SHOT_RADIUS, s.maxFrames);
     p.heading = heading;
-    if (p.reaches && touchesAcrossEdge(s, r, u, p)) p.reaches = false;
-    p.blocked = shotBlocked(s, p);
+    if (p.reaches && touchesAcrossEdge(s, r, u, launch, p)) p.reaches = false;
+    p.blocked = blockedOnTheWay(s, p, launch);
     return p;
 }
 
 }  // namespace
 
 ShotPlan checkShot(const ShotSetup& s, double heading) {
-    const Vec u = shotLaunchVelocity(s.shipVel, heading) - s.targetVel * DAMPING;
+    const Vec launch = shotLaunchVelocity(s.shipVel, heading);
+    const Vec u = launch - s.targetVel * DAMPING;
     Vec images[9];
     const int n = targetImages(s.from, s.target, s.everyImage, images);
     ShotPlan best;
     best.distance = 1e300;
     for (int i = 0; i < n; ++i) {
-        const ShotPlan p = candidate(s, images[i], u, heading);
+        const ShotPlan p = candidate(s, images[i], u, heading, launch);
         if (better(p, best)) best = p;
     }
     return best;
@@ -119,8 +143,8 @@ ShotPlan planShot(const ShotSetup& s) {
             if (std::fabs(error) < 1e-4) break;
         }
         // Without a lead the shooter believes the target stays where it is.
-        const Vec u = shotLaunchVelocity(s.shipVel, heading) - targetStep;
-        const ShotPlan p = candidate(s, r, u, heading);
+        const Vec launch = shotLaunchVelocity(s.shipVel, heading);
+        const ShotPlan p = candidate(s, r, launch - targetStep, heading, launch);
         if (better(p, best)) best = p;
     }
     return best;
@@ -128,23 +152,7 @@ ShotPlan planShot(const ShotSetup& s) {
 
 bool shotBlocked(const ShotSetup& s, const ShotPlan& plan) {
     if (!plan.reaches || !s.obstacles) return false;
-    const Vec shot = shotLaunchVelocity(s.shipVel, plan.heading);
-    const double reach = coastTravel(plan.frames);
-    for (const BodyView& rock : *s.obstacles) {
-        if (rock.mass < s.obstacleMass) continue;
-        const Vec u = shot - rock.vel * DAMPING;
-        const double uu = dot(u, u);
-        if (!(uu > 0)) continue;
-        Vec images[9];
-        const int n = targetImages(rock.pos, s.from, true, images);
-        const double clear = rock.radius + SHOT_RADIUS;
-        for (int i = 0; i < n; ++i) {
-            // The shot relative to the rock: images[i] + u * t for t in [0, reach].
-            const double t = std::clamp(-dot(images[i], u) / uu, 0.0, reach);
-            if (length(images[i] + u * t) < clear) return true;
-        }
-    }
-    return false;
+    return blockedOnTheWay(s, plan, shotLaunchVelocity(s.shipVel, plan.heading));
 }
 
 int turnToward(double heading, double spin, double target, double step, double targetSpin, double band) {

@@ -41,14 +41,18 @@ PlayerKeys CpuPlayer::decide(const World& world) {
     perceive(world, player_, now);
     // What it reacts to is some frames old; before that many frames it sees the opening.
     const std::int64_t seenFrame = frames_ >= tuning_.reactionFrames ? frames_ - tuning_.reactionFrames : 0;
-    const Perception& seen = history_[static_cast<std::size_t>(seenFrame % static_cast<std::int64_t>(n))];
+    Perception& seen = history_[static_cast<std::size_t>(seenFrame % static_cast<std::int64_t>(n))];
     ++frames_;
     if (!tuning_.reckons || frames_ <= tuning_.reactionFrames) return decideOn(now, seen);
     // A ship seen late is where its course has taken it since, as far as the eye can tell.
-    reckoned_ = seen;
-    reckoned_.foe.pos = seen.foe.pos + seen.foe.vel * coastTravel(tuning_.reactionFrames);
-    reckoned_.foe.vel = seen.foe.vel * coastShare(tuning_.reactionFrames);
-    return decideOn(now, reckoned_);
+    // The old view is moved on in place for this decision and put back after it, as the
+    // frames still to come will see it again.
+    const ShipView saw = seen.foe;
+    seen.foe.pos = saw.pos + saw.vel * coastTravel(tuning_.reactionFrames);
+    seen.foe.vel = saw.vel * coastShare(tuning_.reactionFrames);
+    const PlayerKeys keys = decideOn(now, seen);
+    seen.foe = saw;
+    return keys;
 }
 
 Thrust CpuPlayer::steerClear(const ShipView& ship, Thrust preferred, const Perception& seen) {

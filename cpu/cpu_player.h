@@ -46,7 +46,6 @@ private:
     CpuRandom random_;
     std::vector<Perception> history_;  // the last frames seen, for a level that reacts late
     std::vector<BodyView> obstacles_;  // this frame's rocks heavy enough to stop a shot
-    Perception reckoned_;              // what it saw late, the other ship moved on to now
     std::int64_t frames_ = 0;
     double lastAim_ = 0;
     bool hasLastAim_ = false;

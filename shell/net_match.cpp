@@ -71,21 +71,27 @@ void showText(const FrameOutput& output, const std::string& text) {
     if (output.enlarged) output.enlarged->show();
 }
 
-int failed(const std::string& message) {
-    tellPlayer(message);
+int failed(const std::string& message, std::string* failure) {
+    if (failure) {
+        std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
+        *failure = message;
+    } else {
+        tellPlayer(message);
+    }
     return 1;
 }
 
 }  // namespace
 
 int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
-                     KeyRecorder& recorder) {
+                     KeyRecorder& recorder, std::string* failure) {
     const MatchOptions& match = options.match;
     std::string error;
     net::MatchTerms terms;
-    if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
+    const char* data = options.data.empty() ? nullptr : options.data.c_str();
+    if (!matchTerms(match, data, terms, error)) return failed(error, failure);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed((match.host ? "--host: " : "--join: ") + error);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error, failure);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
@@ -115,10 +121,11 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     const net::SessionEnd& end = net.end();
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
     if (played && match.rounds > 0) std::fprintf(stderr, "%s\n", resultLine(game.settledRounds()).c_str());
-    if (end.status != 0) return failed(end.message);
+    if (end.status != 0) return failed(end.message, failure);
     // A match won ends on both machines by itself: neither player ended it.
     if (!end.message.empty() && !matchOver(game.settledRounds())) {
         std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
     }
+    if (failure) *failure = played && match.rounds > 0 ? resultLine(game.settledRounds()) : end.message;
     return 0;
 }
