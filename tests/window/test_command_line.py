@@ -46,6 +46,9 @@ REPLAY_CASES = [
     (["--scale", "9", "w.keys"], "--scale", "too large (at most 4)"),
     (["--watch", "w.keys"], "'--watch'", "is not an option"),
     ([], "SCRIPT", "no script given"),
+    (["--spectate", "h", "w.keys"], "--spectate", "takes no script, not 'w.keys'"),
+    (["--spectate", "h:0"], "--spectate", "bad port in 'h:0'"),
+    (["--spectate", "h", "--cpu", "1"], "--spectate", "stands with none of"),
     (["--cpu", "2:expert", "w.keys"], "--cpu", "'expert' is not a level"),
     (["--cpu", "1", "--cpu-seed", "x", "w.keys"], "--cpu-seed", "'x' is not a whole number"),
     (["--trace", "vorlanth.dat", "w.keys"], "--trace", "'vorlanth.dat' is the data file"),
@@ -86,7 +89,7 @@ def body():
                 (args.replay, "vorlanth-replay", REPLAY_CASES,
                  {"--help", "--version", "--data", "--frames", "--trace", "--snapshot", "--quiet", "--record",
                   "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds",
-                  "--live"})):
+                  "--live", "--spectate"})):
             for flag in ("-h", "--help"):
                 r = run_program(s, program, [flag], with_display=False)
                 out = r.stdout.decode()
