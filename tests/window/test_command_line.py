@@ -12,6 +12,8 @@ import winharness as h
 # (arguments, the option the message names, what it says); each for the game.
 GAME_CASES = [
     (["--bogus"], "'--bogus'", "is not an option"),
+    (["--spectate", "h", "--host"], "--spectate", "cannot stand with --host"),
+    (["--spectate", ":5"], "--spectate", "no host in ':5'"),
     (["-x"], "'-x'", "is not an option"),
     (["--pads=yes"], "--pads", "takes no value"),
     (["--record"], "--record", "needs a value"),
@@ -85,7 +87,8 @@ def body():
         for program, name, cases, wanted in (
                 (args.game, "vorlanth", GAME_CASES,
                  {"--help", "--version", "--data", "--record", "--watch", "--scale", "--fullscreen", "--pads",
-                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds", "--menu"}),
+                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds", "--menu",
+                  "--spectate"}),
                 (args.replay, "vorlanth-replay", REPLAY_CASES,
                  {"--help", "--version", "--data", "--frames", "--trace", "--snapshot", "--quiet", "--record",
                   "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds",
