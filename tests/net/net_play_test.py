@@ -31,6 +31,9 @@ import sys
 import tempfile
 import time
 
+SUMMARY = re.compile(r"net: frames (\d+), rollbacks (\d+), deepest (\d+), stalled (\d+), round trip (\d+) ms")
+
+
 class Player:
     """One toy process, its output in files."""
 
@@ -52,6 +55,12 @@ class Player:
     def stderr(self):
         with open(self.err_path) as f:
             return f.read()
+
+    def summary(self):
+        m = SUMMARY.search(self.stderr())
+        if not m:
+            raise AssertionError("%s printed no summary line: %r" % (self.name, self.stderr()))
+        return dict(zip(("frames", "rollbacks", "deepest", "stalled", "round_trip"), map(int, m.groups())))
 
     def lines(self):
         with open(self.trace) as f:
