@@ -121,6 +121,7 @@ private:
         void restoreState(int slot) override { game_.restoreState(slot); }
         void runFrame(const FrameInput& input, const FrameRun& run) override { game_.runFrame(input, run); }
         std::uint64_t checksum() override { return game_.checksum(); }
+        bool matchEndsAfter(std::int64_t frame) override { return game_.matchEndsAfter(frame); }
         void frameFinal(std::int64_t frame, const FrameInput& input) override {
             game_.frameFinal(frame, input);
             if (feed_) feed_->settled(input.held);

@@ -66,9 +66,11 @@ void SpectatorSession::received(const Message& message, std::int64_t) {
         if (phase_ != Phase::Waiting) return finish(SessionEnd::Why::NotOurGame, 1, "the host greeted twice");
         Hello as = ours_;
         as.player = 2;  // a spectator watches as the joiner plays: its Hello is compared the same way
+        as.rounds = hello->rounds;  // and plays the host's rounds, whatever they are
         if (const auto reason = firstDifference(as, *hello))
             return finish(SessionEnd::Why::Refused, 1, refusalText(*reason, as, hello));
         if (hello->player != 1) return finish(SessionEnd::Why::NotOurGame, 1, "the game at " + host_ + " is no host");
+        theirs_ = *hello;
         phase_ = Phase::Watching;
         return;
     }

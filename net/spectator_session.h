@@ -32,6 +32,8 @@ public:
     /// The next settled frame, once the host has sent it: its number and input. False
     /// when it has not come yet. After the last one the session ends (status 0).
     bool next(std::int64_t& frame, FrameInput& input);
+    /// The host's Hello, once it came (Watching): its rounds are the match's.
+    const Hello& host() const { return theirs_; }
     /// The last frame the host had run, as last heard from it.
     std::int64_t latest() const { return latest_; }
     /// Frames received and not taken yet.
@@ -48,6 +50,7 @@ private:
 
     PeerLink& link_;
     Hello ours_;
+    Hello theirs_;
     std::string host_;
     Phase phase_ = Phase::Waiting;
     SessionEnd end_;

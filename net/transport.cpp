@@ -335,22 +335,25 @@ void EnetLink::wait(std::int64_t waitUs) {
 void EnetLink::close(const Bytes& lastWord) {
     for (Waiting& w : waiting_) enet_peer_disconnect_now(w.peer, CLOSE_TAG);
     waiting_.clear();
-    if (!peer_) return;
+    if (!peer_ && spectators_.empty()) return;
     enet_host_flush(host_);
     // Until the peer has acknowledged everything reliable: then it has our last word
-    // (a Bye, a Refuse), and the disconnection itself need not wait for an answer.
-    const std::int64_t start = nowMs();
-    std::int64_t nextWord = start + LAST_WORD_EVERY_MS;
-    // The spectators' last frames and goodbye are waited for in the same time.
-    const auto spectatorsDone = [this] {
-        for (ENetPeer* s : spectators_)
-            if (!(enet_list_empty(&s->outgoingCommands) && enet_list_empty(&s->sentReliableCommands))) return false;
+    // (a Bye, a Refuse), and the disconnection itself need not wait for an answer. The
+    // spectators' last frames and goodbye are waited for in the same time, also when
+    // the other player has gone already.
+    const auto delivered = [](const ENetPeer* p) {
+        return enet_list_empty(&p->outgoingCommands) && enet_list_empty(&p->sentReliableCommands);
+    };
+    const auto done = [&] {
+        if (peer_ && connected_ && !delivered(peer_)) return false;
+        for (const ENetPeer* s : spectators_)
+            if (!delivered(s)) return false;
         return true;
     };
-    while (peer_ && connected_ && nowMs() - start < config_.closeWaitMs &&
-           !(enet_list_empty(&peer_->outgoingCommands) && enet_list_empty(&peer_->sentReliableCommands) &&
-             spectatorsDone())) {
-        if (!lastWord.empty() && nowMs() >= nextWord) {
+    const std::int64_t start = nowMs();
+    std::int64_t nextWord = start + LAST_WORD_EVERY_MS;
+    while (nowMs() - start < config_.closeWaitMs && !done()) {
+        if (!lastWord.empty() && peer_ && nowMs() >= nextWord) {
             send(lastWord, Delivery::Unsequenced);
             enet_host_flush(host_);
             nextWord += LAST_WORD_EVERY_MS;
@@ -361,7 +364,10 @@ void EnetLink::close(const Bytes& lastWord) {
         if (got <= 0) continue;
         if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
         if (e.type == ENET_EVENT_TYPE_CONNECT && e.peer != peer_) enet_peer_reset(e.peer);
-        if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == peer_) peer_ = nullptr;
+        if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+            if (e.peer == peer_) peer_ = nullptr;
+            spectators_.erase(std::remove(spectators_.begin(), spectators_.end(), e.peer), spectators_.end());
+        }
     }
     if (peer_) enet_peer_disconnect_now(peer_, CLOSE_TAG);
     for (ENetPeer* s : spectators_) enet_peer_disconnect_now(s, CLOSE_TAG);

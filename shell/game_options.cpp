@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "net/transport.h"
+
 namespace {
 
 constexpr const char* PROGRAM = "vorlanth";
@@ -14,6 +16,7 @@ enum GameOptionCode : int {
     OPT_FULLSCREEN,
     OPT_PADS,
     OPT_MENU,
+    OPT_SPECTATE,
 };
 
 std::vector<option> gameOptionTable() {
@@ -25,6 +28,7 @@ std::vector<option> gameOptionTable() {
         {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
         {"pads", no_argument, nullptr, OPT_PADS},
         {"menu", no_argument, nullptr, OPT_MENU},
+        {"spectate", required_argument, nullptr, OPT_SPECTATE},
     };
     appendMatchOptions(table);
     table.push_back({nullptr, 0, nullptr, 0});
@@ -51,6 +55,7 @@ const char GAME_USAGE[] =
     "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n"
     "      --rounds N          a match of rounds: the first to take N (1 to 99) wins it\n"
     "      --menu              start on the menu; the other options set its starting values\n"
+    "      --spectate HOST[:PORT]  watch the network match HOST hosts, live, without playing\n"
     "vorlanth is free software under the GNU GPL, version 2 or any later version, with no warranty\n";
 
 CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std::string& error) {
@@ -88,6 +93,14 @@ CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std:
         case OPT_MENU:
             options.menu = true;
             break;
+        case OPT_SPECTATE: {
+            std::string why;
+            if (!net::parseJoinTarget(optarg, 0, options.spectateHost, options.spectatePort, why)) {
+                error = optionError(PROGRAM, "--spectate", why);
+                return CommandAction::Fail;
+            }
+            break;
+        }
         case ':':
         case '?':
             error = getoptError(PROGRAM, table, code, argv);
@@ -113,6 +126,23 @@ CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std:
                                                       : nullptr;
         if (other) {
             error = optionError(PROGRAM, "--watch", std::string("cannot stand with ") + other);
+            return CommandAction::Fail;
+        }
+    }
+    // A spectator plays nobody's keys and takes the match as the host has it.
+    if (!options.spectateHost.empty()) {
+        const MatchOptions plain;
+        const char* other = !options.match.cpu.empty()                 ? "--cpu"
+                            : options.pads                             ? "--pads"
+                            : options.match.host                       ? "--host"
+                            : options.match.joining()                  ? "--join"
+                            : !options.watch.empty()                   ? "--watch"
+                            : options.match.rounds != 0                ? "--rounds"
+                            : options.match.inputDelay != plain.inputDelay ? "--input-delay"
+                            : options.menu                             ? "--menu"
+                                                                       : nullptr;
+        if (other) {
+            error = optionError(PROGRAM, "--spectate", std::string("cannot stand with ") + other);
             return CommandAction::Fail;
         }
     }

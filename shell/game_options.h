@@ -15,6 +15,8 @@ struct GameOptions {
     bool pads = false;                ///< --pads
     bool menu = false;                ///< --menu: the window opens on the menu
     bool scaleGiven = false;          ///< whether --scale was given (the menu's window then follows it)
+    std::string spectateHost;         ///< the HOST of --spectate; empty: not watching a network match
+    int spectatePort = 0;             ///< its PORT; 0: --port
     MatchOptions match;               ///< the options the replay tool shares
 };
 

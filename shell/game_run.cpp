@@ -17,6 +17,7 @@
 #include "shell/game_inputs.h"
 #include "shell/key_recorder.h"
 #include "shell/net_match.h"
+#include "shell/net_watch.h"
 #include "shell/net_setup.h"
 #include "shell/output_safety.h"
 #include "shell/player_message.h"
@@ -90,7 +91,8 @@ int runGame(const GameOptions& options) {
     const DisplayChoice display{options.match.scale, options.fullscreen};
     if (startUp(options.data.empty() ? nullptr : options.data.c_str(), display, place) != 0) return 1;
     std::string unrecorded;
-    if (!startRecording(options, rounds, recorder, unrecorded)) {
+    // A spectator's recording waits for the host's rounds.
+    if (options.spectateHost.empty() && !startRecording(options, rounds, recorder, unrecorded)) {
         std::fprintf(stderr, "%s\n", unrecorded.c_str());
         return BAD_COMMAND_LINE_STATUS;
     }
@@ -120,7 +122,9 @@ int runGame(const GameOptions& options) {
             if (!options.watch.empty()) viewer.emplace();
             // A match played runs until Escape: no last frame.
             const std::int64_t lastFrame = viewer ? watched.frames() : std::numeric_limits<std::int64_t>::max();
-            if (networkMatch(options.match)) {
+            if (!options.spectateHost.empty()) {
+                status = watchNetworkMatch(options, session, output, recorder);
+            } else if (networkMatch(options.match)) {
                 status = playNetworkMatch(options, session, input, output, recorder);
             } else {
                 runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {

@@ -98,7 +98,9 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     const int player = networkPlayer(match);
     // The computer plays its own player's place only; a person may use either key set.
     WindowMatch game(session, input, player, match.cpuFor(player) == nullptr, shown, recorder);
-    net::NetSession net(game, *link, sessionConfig(match, terms));
+    net::SessionConfig config = sessionConfig(match, terms);
+    if (match.host) config.spectators = link.get();  // the host serves any spectators
+    net::NetSession net(game, *link, config);
     showText(shown, waitingText(match));
     bool played = false;
     runNetworkSession(net, *link, [&] {

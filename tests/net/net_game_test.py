@@ -12,6 +12,8 @@ relay     each plays its own script through the relay (50-150 ms, a tenth lost):
 kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
 refused   different data files: both exit 1 naming them; no host there: the joiner
           exits 1 naming where it looked, after the 10 s a lossy link's connection may need
+spectate  a spectator (the replay tool's --spectate) before the match and one joining
+          during it trace and record the players' frames exactly
 fuzz      over 100,000 bad datagrams at the host, while it waits and in a match
           played through the fuzzer: the match is still right
 rounds    the computer on each side, --rounds 2: both end by themselves after the same
@@ -366,7 +368,45 @@ def case_rounds(case):
         expect("the two games play different rounds " + says in p.stderr(), "%s said %r" % (p.name, p.stderr()))
 
 
-CASES = {"relay": case_relay, "kill": case_kill, "refused": case_refused, "fuzz": case_fuzz,
+def case_spectate(case):
+    hf, jf = random_frames(13, 700), random_frames(14, 700)
+    host_rec = os.path.join(case.work, "host-record.keys")
+    host, port = case.host(case.script("host", hf), "--record", host_rec)
+    watchers = []
+
+    def watch(name):
+        rec = os.path.join(case.work, name + "-record.keys")
+        p = Player(case, name, ["--spectate", "127.0.0.1:%d" % port, "--record", rec])
+        p.record = rec
+        case.players.append(p)
+        watchers.append(p)
+
+    watch("before")
+    join = case.join(port, case.script("join", jf))
+    deadline = time.monotonic() + 10
+    while not host.said("playing player 1"):
+        expect(time.monotonic() < deadline, "the match did not begin: %r" % host.stderr())
+        time.sleep(0.05)
+    time.sleep(4)
+    watch("during")
+    played_alike(case, host, join, hf, jf)
+
+    def frames_of(path):
+        with open(path) as f:
+            return [line for line in f if not line.startswith("#")]
+
+    for w in watchers:
+        status = w.wait(20)
+        expect(status == 0, "%s exited %d: %s" % (w.name, status, w.stderr()))
+        expect(w.traced() == host.traced(), "%s traced other frames than the players" % w.name)
+        expect(frames_of(w.record) == frames_of(host_rec), "%s recorded other frames than the host" % w.name)
+        m = re.search(r"net: frames 700, watched ([0-9.]+) frames behind the players on average, (\d+) at most",
+                      w.stderr())
+        expect(m, "%s printed no net line: %r" % (w.name, w.stderr()))
+        print("%s: %s" % (w.name, m.group(0)))
+
+
+CASES = {"spectate": case_spectate, "relay": case_relay, "kill": case_kill, "refused": case_refused, "fuzz": case_fuzz,
          "rounds": case_rounds}
 
 

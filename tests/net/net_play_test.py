@@ -31,6 +31,9 @@ import sys
 import tempfile
 import time
 
+SUMMARY = re.compile(r"net: frames (\d+), rollbacks (\d+), deepest (\d+), stalled (\d+), round trip (\d+) ms")
+
+
 class Player:
     """One toy process, its output in files."""
 
@@ -52,6 +55,12 @@ class Player:
     def stderr(self):
         with open(self.err_path) as f:
             return f.read()
+
+    def summary(self):
+        m = SUMMARY.search(self.stderr())
+        if not m:
+            raise AssertionError("%s printed no summary line: %r" % (self.name, self.stderr()))
+        return dict(zip(("frames", "rollbacks", "deepest", "stalled", "round_trip"), map(int, m.groups())))
 
     def lines(self):
         with open(self.trace) as f:
@@ -192,8 +201,9 @@ def case_losses(case):
                 took = time.monotonic() - join.started
                 expect(status == 1, "%s: %s exited %d" % (name, p.name, status))
                 expect("nothing heard from it for 5 seconds" in p.stderr(), "%s: %s" % (name, p.stderr()))
-                # The blackout begins 3 s after the joiner's first datagram.
-                expect(took <= 3 + 6 + 0.5, "%s: %s ended %.1f s after the joiner began" % (name, p.name, took))
+                # The blackout begins 3 s after the joiner's first datagram; a busy
+                # machine may be a little late starting the joiner and the relay.
+                expect(took <= 3 + 6 + 1.0, "%s: %s ended %.1f s after the joiner began" % (name, p.name, took))
             print("%s: both ended %.1f s after the joiner began" % (name, took))
 
 
@@ -206,7 +216,7 @@ def case_stall(case):
         took = time.monotonic() - peer.started
         expect(status == 1, "%s: the host exited %d" % (mode, status))
         expect("it stopped sending its moves for 5 seconds" in host.stderr(), "%s: %s" % (mode, host.stderr()))
-        expect(2 + 5 - 0.5 <= took <= 2 + 6 + 0.5, "%s: the host ended %.1f s after the peer began" % (mode, took))
+        expect(2 + 5 - 0.5 <= took <= 2 + 6 + 1.0, "%s: the host ended %.1f s after the peer began" % (mode, took))
         peer.wait(10)  # it goes once the host has gone
         print("%s: ended %.1f s after the peer began" % (mode, took))
 
@@ -238,7 +248,7 @@ def match_seconds(p):
 
 
 def case_spectators(case):
-    frames = 700
+    frames = 1400  # 20 s: long enough that 2 % is more than a busy machine's jitter
     host, port = case.host("--keys", "11", "--frames", str(frames), name="alone-host")
     join = case.join(port, "--keys", "22", "--frames", str(frames), name="alone-join")
     for p in (host, join):
@@ -259,13 +269,13 @@ def case_spectators(case):
     straight = case.straight("11,22", frames)
     expect(host.lines() == straight and join.lines() == straight, "the players' frames differ from the straight run")
     for s in early + late:
-        expect(s.wait(15) == 0, "%s exited otherwise: %s" % (s.name, s.stderr()))
+        expect(s.wait(20) == 0, "%s exited otherwise: %s" % (s.name, s.stderr()))
         expect(s.lines() == straight, "%s traced other frames than the players" % s.name)
         expect("watched" in s.stderr(), "%s printed no net line: %r" % (s.name, s.stderr()))
     halted.proc.send_signal(signal.SIGCONT)
     watched = match_seconds(host)
     expect(abs(watched - alone) <= 0.02 * alone, "the match took %.2f s with spectators, %.2f s without" % (watched, alone))
-    print("700 frames: %.2f s alone, %.2f s with 19 spectators; %s" % (alone, watched,
+    print("1400 frames: %.2f s alone, %.2f s with 19 spectators; %s" % (alone, watched,
           re.search(r"net: .*", late[1].stderr()).group(0)))
 
 

@@ -34,6 +34,8 @@ net::InputMessage sampleInput() {
     return m;
 }
 
+net::Settled sampleSettled() { return net::Settled{500, 301, {0x0C1F, 0x03E0}}; }
+
 std::vector<Message> samples() {
     return {sampleHello(),
             net::Refuse{net::RefuseReason::Data},
@@ -43,7 +45,9 @@ std::vector<Message> samples() {
             net::Bye{net::ByeReason::Quit, 0},
             net::Bye{net::ByeReason::Apart, 130},
             net::Ping{77},
-            net::Pong{0xFFFFFFFF}};
+            net::Pong{0xFFFFFFFF},
+            sampleSettled(),
+            net::Settled{40, 41, {}}};
 }
 
 bool refused(const Bytes& bytes) {
@@ -95,7 +99,7 @@ TEST(Protocol, FieldsOutOfRangeAreRefused) {
     const Malformed cases[] = {
         {"not our marker", at(0, 0x57), net::Ping{1}},
         {"type 0", at(1, 0), net::Ping{1}},
-        {"type after the last", at(1, 8), net::Ping{1}},
+        {"type after the last", at(1, 9), net::Ping{1}},
         {"hello: player 0", at(4, 0), sampleHello()},
         {"hello: player 3", at(4, 3), sampleHello()},
         {"hello: frame rate 0", [](Bytes& b) { b[5] = 0; b[6] = 0; }, sampleHello()},
@@ -118,6 +122,11 @@ TEST(Protocol, FieldsOutOfRangeAreRefused) {
         {"checksum: not a checksum frame", at(2, 121), net::ChecksumMessage{120, 1}},
         {"bye: unknown reason", at(2, 2), net::Bye{net::ByeReason::Quit, 5}},
         {"bye: apart at a frame without a checksum", at(3, 131), net::Bye{net::ByeReason::Apart, 130}},
+        {"settled: frame 0", [](Bytes& b) { b[6] = b[7] = b[8] = b[9] = 0; }, sampleSettled()},
+        {"settled: frames past the host's last", [](Bytes& b) { b[2] = b[3] = b[4] = b[5] = 0; }, sampleSettled()},
+        {"settled: count says more than there is", at(10, 3), sampleSettled()},
+        {"settled: count above the most", [](Bytes& b) { b[10] = 201; b.resize(11 + 2 * 201, 0); }, sampleSettled()},
+        {"settled: key bits beyond twelve keys", at(12, 0x10), sampleSettled()},
         {"oversized", [](Bytes& b) { b.resize(net::MAX_DATAGRAM + 1, 0); }, sampleInput()},
     };
     for (const auto& c : cases) {

@@ -12,6 +12,8 @@ import winharness as h
 # (arguments, the option the message names, what it says); each for the game.
 GAME_CASES = [
     (["--bogus"], "'--bogus'", "is not an option"),
+    (["--spectate", "h", "--host"], "--spectate", "cannot stand with --host"),
+    (["--spectate", ":5"], "--spectate", "no host in ':5'"),
     (["-x"], "'-x'", "is not an option"),
     (["--pads=yes"], "--pads", "takes no value"),
     (["--record"], "--record", "needs a value"),
@@ -46,6 +48,9 @@ REPLAY_CASES = [
     (["--scale", "9", "w.keys"], "--scale", "too large (at most 4)"),
     (["--watch", "w.keys"], "'--watch'", "is not an option"),
     ([], "SCRIPT", "no script given"),
+    (["--spectate", "h", "w.keys"], "--spectate", "takes no script, not 'w.keys'"),
+    (["--spectate", "h:0"], "--spectate", "bad port in 'h:0'"),
+    (["--spectate", "h", "--cpu", "1"], "--spectate", "stands with none of"),
     (["--cpu", "2:expert", "w.keys"], "--cpu", "'expert' is not a level"),
     (["--cpu", "1", "--cpu-seed", "x", "w.keys"], "--cpu-seed", "'x' is not a whole number"),
     (["--trace", "vorlanth.dat", "w.keys"], "--trace", "'vorlanth.dat' is the data file"),
@@ -82,11 +87,12 @@ def body():
         for program, name, cases, wanted in (
                 (args.game, "vorlanth", GAME_CASES,
                  {"--help", "--version", "--data", "--record", "--watch", "--scale", "--fullscreen", "--pads",
-                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds", "--menu"}),
+                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds", "--menu",
+                  "--spectate"}),
                 (args.replay, "vorlanth-replay", REPLAY_CASES,
                  {"--help", "--version", "--data", "--frames", "--trace", "--snapshot", "--quiet", "--record",
                   "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds",
-                  "--live"})):
+                  "--live", "--spectate"})):
             for flag in ("-h", "--help"):
                 r = run_program(s, program, [flag], with_display=False)
                 out = r.stdout.decode()

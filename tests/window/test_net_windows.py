@@ -6,7 +6,8 @@ each window's keys moved its own player's ship. A host given up with Escape whil
 waits exits 0; a joiner with no host exits 1, saying where it looked in a message box
 as well as on standard error. A match that waits for a joiner that stopped (its
 process halted) still reads the window's keys: Escape, or a Ctrl-C, ends it at once
-with status 0."""
+with status 0. A window spectating a match of two headless players shows it and records
+the host's frames exactly."""
 
 import os
 import signal
@@ -99,10 +100,63 @@ def quit_while_waiting(args):
             h.check("net: frames" in s.stderr_text(), "no summary after %s: %s" % (how, s.stderr_text()))
 
 
+def spectated(args):
+    """A window watching a match of two headless players: it shows the match and its
+    recording holds the host's frames exactly."""
+    with h.Session(args.game, args.data) as s:
+        env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
+        port = free_port()
+        scripts = {}
+        for name, keys in (("host", "W"), ("join", "SPACE")):
+            scripts[name] = os.path.join(s.dir, name + ".keys")
+            with open(scripts[name], "w") as f:
+                f.write("".join("%d %s\n" % (35, keys if i % 2 else "") for i in range(20)))  # 700 frames
+        host_rec = os.path.join(s.dir, "host-record.keys")
+        procs = []
+        try:
+            host_err = os.path.join(s.dir, "host.err")
+            with open(host_err, "wb") as err:
+                procs.append(subprocess.Popen([args.replay, "--data", args.data, "--quiet", "--record", host_rec,
+                                               "--host", "--port", str(port), scripts["host"]],
+                                              env=dict(os.environ, **env), stdin=subprocess.DEVNULL,
+                                              stdout=subprocess.DEVNULL, stderr=err))
+            deadline = time.time() + 10
+            while b"waiting for player 2" not in open(host_err, "rb").read():
+                h.check(time.time() < deadline, "the host did not listen")
+                time.sleep(0.05)
+            s.start_game(env_extra=env, args=["--spectate", "127.0.0.1:%d" % port, "--record", "watched.keys"])
+            s.find_window()
+            time.sleep(0.5)
+            procs.append(subprocess.Popen([args.replay, "--data", args.data, "--quiet", "--join",
+                                           "127.0.0.1:%d" % port, scripts["join"]], env=dict(os.environ, **env),
+                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL))
+            time.sleep(4)
+            shot = s.screenshot("watching")
+            h.check(shot.lit_in(0, 0, 800, 600) > 500, "the watching window shows no match")
+            status = s.wait_exit(30)
+            for p in procs:
+                p.wait(15)
+        finally:
+            for p in procs:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+        h.check(status == 0, "the spectator ended with status %d: %s" % (status, s.stderr_text()))
+        h.check("net: frames 700, watched" in s.stderr_text(), "no net line: %s" % s.stderr_text())
+
+        def frames_of(path):
+            with open(path) as f:
+                return [line for line in f if not line.startswith("#")]
+        h.check(frames_of(os.path.join(s.cwd, "watched.keys")) == frames_of(host_rec),
+                "the spectator's recording holds other frames than the host's")
+
+
 def body():
     args = h.parse_args(["--replay"])
     given_up_and_unreachable(args)
     quit_while_waiting(args)
+    spectated(args)
     with h.Session(args.game, args.data) as s:
         env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
         port = free_port()

@@ -26,6 +26,7 @@
 #include "shell/net_setup.h"
 #include "tools/replay/live_script.h"
 #include "tools/replay/net_replay.h"
+#include "tools/replay/net_spectate.h"
 #include "tools/replay/replay_inputs.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_run.h"
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
     const CommandAction action = parseReplayOptions(argc, argv, options, error);
     const int finished = finishCommandLine(action, REPLAY_USAGE, error, stdout, stderr);
     if (finished >= 0) return finished;
+    if (!options.spectateHost.empty()) return spectateNetworkMatch(options);
     return runReplay(options);
 }
 END_OF_MAIN()

@@ -97,7 +97,9 @@ int playNetworkReplay(const ReplayOptions& options, InputSource& input, ReplayRu
 
     const int player = networkPlayer(match);
     HeadlessMatch game(run, input, player, plan);
-    net::NetSession session(game, *link, sessionConfig(match, terms));
+    net::SessionConfig config = sessionConfig(match, terms);
+    if (match.host) config.spectators = link.get();  // the host serves any spectators
+    net::NetSession session(game, *link, config);
     session.endAfter(plan.lastFrame);
     std::fprintf(stderr, "%s: %s\n", PROGRAM, waitingText(match).c_str());
     bool played = false;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "net/transport.h"
 #include "shell/net_setup.h"
 
 namespace {
@@ -17,6 +18,7 @@ enum ReplayOptionCode : int {
     OPT_SNAPSHOT,
     OPT_QUIET,
     OPT_LIVE,
+    OPT_SPECTATE,
 };
 
 std::vector<option> replayOptionTable() {
@@ -29,6 +31,7 @@ std::vector<option> replayOptionTable() {
         {"snapshot", required_argument, nullptr, OPT_SNAPSHOT},
         {"quiet", no_argument, nullptr, OPT_QUIET},
         {"live", no_argument, nullptr, OPT_LIVE},
+        {"spectate", required_argument, nullptr, OPT_SPECTATE},
     };
     appendMatchOptions(table);
     table.push_back({nullptr, 0, nullptr, 0});
@@ -61,6 +64,7 @@ const char REPLAY_USAGE[] =
     "      --port N            the port to host on, and to join by default (default 28757)\n"
     "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n"
     "      --rounds N          a match of rounds, first to take N (1 to 99); traces round and score\n"
+    "      --spectate HOST[:PORT]  watch the network match HOST hosts, tracing every frame (no SCRIPT)\n"
     "vorlanth-replay is free software under the GNU GPL, version 2 or any later version, with no warranty\n";
 
 CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, std::string& error) {
@@ -91,6 +95,10 @@ CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, 
         case OPT_LIVE:
             options.live = true;
             break;
+        case OPT_SPECTATE:
+            if (!net::parseJoinTarget(text, 0, options.spectateHost, options.spectatePort, why))
+                return fail(error, "--spectate", why);
+            break;
         case OPT_FRAMES:
             if (!readWholeNumber(text.c_str(), 1, MAX_FRAME_NUMBER, options.frames, why)) {
                 return fail(error, "--frames", quoted(text) + " " + why);
@@ -117,6 +125,16 @@ CommandAction parseReplayOptions(int argc, char** argv, ReplayOptions& options, 
             if (!readMatchOption(PROGRAM, code, optarg, options.match, error)) return CommandAction::Fail;
             break;
         }
+    }
+    if (!options.spectateHost.empty()) {
+        // A spectator plays nobody's keys: the host sends every frame's.
+        if (optind != argc) return fail(error, "--spectate", "takes no script, not " + quoted(argv[optind]));
+        const MatchOptions plain;
+        if (options.match.host || options.match.joining() || !options.match.cpu.empty() || options.match.rounds != 0 ||
+            options.match.inputDelay != plain.inputDelay || options.live || options.framesGiven)
+            return fail(error, "--spectate",
+                        "stands with none of --host, --join, --cpu, --rounds, --input-delay, --live, --frames");
+        return CommandAction::Run;
     }
     if (optind == argc) return fail(error, "SCRIPT", "no script given");
     if (argc - optind > 1) return fail(error, "SCRIPT", "one script only, not also " + quoted(argv[optind + 1]));

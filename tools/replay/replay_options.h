@@ -23,6 +23,8 @@ struct ReplayOptions {
     bool quiet = false;                                 ///< --quiet
     bool live = false;                                  ///< --live: the script read as it comes
     std::string script;                                 ///< SCRIPT; "-" is standard input
+    std::string spectateHost;                           ///< the HOST of --spectate; empty: not watching
+    int spectatePort = 0;                               ///< its PORT
     MatchOptions match;                                 ///< the options the game shares
 };
 
