@@ -118,7 +118,9 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
+        if (scene->nextFrame() == scene->setup().firstFrame) {
+            objects = static_cast<double>(scene->session().match.world.objects.size());
+        }
         ShownMatch& session = scene->session();
         SoundCallLog& sound = scene->sound();
         const FrameInput keys = scene->nextKeys();
@@ -191,8 +193,9 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
             (t[STEP] + t[CAMERA] + t[WRAP] + t[ROUNDS] + t[CLEAR] + t[BARS] + t[WORLD] + t[STRETCH] + t[TELEMETRY]) *
             1e-9);
     }
-    const char* names[PARTS] = {"step_ns", "camera_ns", "wrap_ns", "rounds_ns", "clear_ns", "bars_ns", "world_ns", "world_overlay_ns",
-                                "stretch_ns", "telemetry_ns"};
+    const char* names[PARTS] = {"step_ns",      "camera_ns",  "wrap_ns",    "rounds_ns", "clear_ns",
+                                "bars_ns",      "world_ns",   "world_overlay_ns", "stretch_ns",
+                                "telemetry_ns"};
     for (int i = 0; i < PARTS; ++i) {
         state.counters[names[i]] = benchmark::Counter(total[i], benchmark::Counter::kAvgIterations);
     }
@@ -212,7 +215,9 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
+        if (scene->nextFrame() == scene->setup().firstFrame) {
+            objects = static_cast<double>(scene->session().match.world.objects.size());
+        }
         ShownMatch& session = scene->session();
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
@@ -247,7 +252,9 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     double objects = 0;
     for (auto _ : state) {
         startPass(*scene, fresh);
-        if (scene->nextFrame() == scene->setup().firstFrame) objects = static_cast<double>(scene->session().match.world.objects.size());
+        if (scene->nextFrame() == scene->setup().firstFrame) {
+            objects = static_cast<double>(scene->session().match.world.objects.size());
+        }
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
 

@@ -19,8 +19,9 @@ struct LinkEvent {
     enum class Kind {
         Connected,      ///< the other side is there (the host: one has connected)
         Received,       ///< a datagram from the other side, in bytes
-        Closed,         ///< the other side closed the connection
-        Lost,           ///< the other side stopped answering
+        Closed,         ///< the other side closed the connection, as the game does
+        Dropped,        ///< the other side ended the connection without the game's goodbye
+        Lost,           ///< the library gave up on the other side: it stopped answering
         ConnectFailed,  ///< the joiner could not reach the host
     };
     Kind kind = Kind::Received;
@@ -39,9 +40,17 @@ public:
     /// Waits until an event may be there or waitUs microseconds have passed.
     virtual void wait(std::int64_t waitUs) = 0;
     /// Ends the connection after what was sent has arrived, waiting a bounded time.
-    virtual void close() = 0;
+    /// lastWord, when not empty, is sent again unsequenced now and then meanwhile: on a
+    /// lossy link it gets there sooner than the library's resends of it.
+    virtual void close(const Bytes& lastWord) = 0;
     /// The host forgets its current peer at once and takes the next that connects.
     virtual void drop() = 0;
+    /// The host plays with its current peer: every other connection is refused from now on.
+    virtual void settle() {}
+    /// Whether the joiner has heard any datagram of the host since it last asked, the
+    /// library's own (acknowledgements, resends) included: on connecting, the host may
+    /// still be completing the library's handshake before it can say anything.
+    virtual bool heardAnything() { return false; }
 };
 
 }  // namespace net

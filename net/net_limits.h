@@ -39,8 +39,18 @@ constexpr int MAX_VERSION_LENGTH = 32;
 /// Largest datagram either side accepts, in bytes; every message is far smaller.
 constexpr int MAX_DATAGRAM = 512;
 
-/// The other side is given up after this long without a message from it, in microseconds.
+/// The other side is given up after this long without a datagram from it, or in the
+/// match without keys of a new frame from it, in microseconds.
 constexpr std::int64_t LOST_AFTER_US = 5000000;
+
+/// The joiner gives up connecting, and either side the handshake, after this long, in
+/// microseconds: enough for ENet to send a lost request or greeting again several times
+/// (its resends come at most a second apart, see transport.h).
+constexpr std::int64_t HANDSHAKE_ALLOWED_US = 10000000;
+
+/// A pause between two updates longer than this, in microseconds, means the process was
+/// stopped: what it finds waiting then was heard at some moment of the pause, not now.
+constexpr std::int64_t STOPPED_AFTER_US = 1000000;
 
 /// A round trip is measured this often, in microseconds.
 constexpr std::int64_t PING_INTERVAL_US = 250000;

@@ -37,6 +37,12 @@ struct Encoder {
         w.u8(static_cast<std::uint8_t>(m.reason));
         w.u32(m.frame);
     }
+    void operator()(const Settled& m) const {
+        w.u32(m.latest);
+        w.u32(m.first);
+        w.u8(static_cast<std::uint8_t>(m.held.size()));
+        for (std::uint16_t h : m.held) w.u16(h);
+    }
     void operator()(const Ping& m) const { w.u32(m.id); }
     void operator()(const Pong& m) const { w.u32(m.id); }
 };
@@ -134,6 +140,26 @@ bool decodeBody(MessageType type, ByteReader& r, Message& out, std::string* why)
             out = m;
             return true;
         }
+        case MessageType::Settled: {
+            Settled m;
+            m.latest = r.u32();
+            m.first = r.u32();
+            const std::uint8_t count = r.u8();
+            if (!r.ok()) return fail(why, "settled too short");
+            if (count > MAX_SETTLED_PER_MESSAGE) return fail(why, "settled: too many frames");
+            if (r.left() != 2u * count) return fail(why, "settled: length does not match its count");
+            if (m.first == 0) return fail(why, "settled: frame 0");
+            // Frames up to the latest; without frames, the next one to come.
+            if (static_cast<std::uint64_t>(m.first) + count > static_cast<std::uint64_t>(m.latest) + 1)
+                return fail(why, "settled: frames past the latest");
+            m.held.resize(count);
+            for (auto& h : m.held) {
+                h = r.u16();
+                if (h > FrameInput::ALL_MASK) return fail(why, "settled: key bits out of range");
+            }
+            out = std::move(m);
+            return true;
+        }
         case MessageType::Ping:
         case MessageType::Pong: {
             const std::uint32_t id = r.u32();
@@ -166,7 +192,7 @@ bool decode(const std::uint8_t* data, std::size_t size, Message& out, std::strin
     if (size < HEADER) return fail(why, "too short for a message");
     if (data[0] != MESSAGE_MARKER) return fail(why, "not a message of this game");
     const std::uint8_t type = data[1];
-    if (type < static_cast<std::uint8_t>(MessageType::Hello) || type > static_cast<std::uint8_t>(MessageType::Pong))
+    if (type < static_cast<std::uint8_t>(MessageType::Hello) || type > static_cast<std::uint8_t>(MessageType::Settled))
         return fail(why, "unknown type");
     ByteReader r(data + HEADER, size - HEADER);
     return decodeBody(static_cast<MessageType>(type), r, out, why);

@@ -13,6 +13,7 @@
 //   Bye       reason u8, frame u32
 //   Ping      id u32
 //   Pong      id u32
+//   Settled   latest u32, first u32, count u8, count x held u16   (host to spectators)
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,9 @@ namespace net {
 /// First byte of every message: a cheap first filter against stray datagrams.
 constexpr std::uint8_t MESSAGE_MARKER = 0x56;
 
-enum class MessageType : std::uint8_t { Hello = 1, Refuse = 2, Input = 3, Checksum = 4, Bye = 5, Ping = 6, Pong = 7 };
+enum class MessageType : std::uint8_t {
+    Hello = 1, Refuse = 2, Input = 3, Checksum = 4, Bye = 5, Ping = 6, Pong = 7, Settled = 8
+};
 
 /// What each side says about itself on connecting: everything that must be equal for
 /// both to compute the same match. The input delay is each side's own and not in it.
@@ -96,8 +99,22 @@ struct Pong {
     bool operator==(const Pong& o) const { return id == o.id; }
 };
 
+/// Most frames in one Settled message.
+constexpr int MAX_SETTLED_PER_MESSAGE = 200;
+
+/// From the host to a spectator, on the reliable channel: the inputs of frames both
+/// players settled, from `first` on, in order and each once (the host's Backspace and
+/// Escape included, as its recording has them), and the last frame the host has run.
+/// Without frames, it says the host is there while the players wait.
+struct Settled {
+    std::uint32_t latest = 0;
+    std::uint32_t first = 1;
+    std::vector<std::uint16_t> held;  ///< FrameInput::held, at most MAX_SETTLED_PER_MESSAGE
+    bool operator==(const Settled& o) const { return latest == o.latest && first == o.first && held == o.held; }
+};
+
 /// Any one message; the alternatives are in the order of MessageType.
-using Message = std::variant<Hello, Refuse, InputMessage, ChecksumMessage, Bye, Ping, Pong>;
+using Message = std::variant<Hello, Refuse, InputMessage, ChecksumMessage, Bye, Ping, Pong, Settled>;
 
 /// The message's type.
 MessageType typeOf(const Message& message);

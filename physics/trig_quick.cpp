@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "physics/double_double.h"
@@ -131,8 +132,12 @@ struct Reduced {
 /// ax in the estimate's range.
 [[gnu::always_inline]] inline Reduced reduce(double ax) {
     const SinTable& t = sinTable();
-    const std::int64_t k = static_cast<std::int64_t>(ax * t.stepsPerRadian + 0.5);
-    const double kd = static_cast<double>(k);
+    // k, the nearest whole number of steps: the sum's last bit is worth 1, so kd is k
+    // exactly, and the sum's low bits are k's.
+    const double shifted = ax * t.stepsPerRadian + 0x1.8p52;
+    const double kd = shifted - 0x1.8p52;
+    std::uint64_t kBits;
+    std::memcpy(&kBits, &shifted, sizeof kBits);
 
     // r = ax - k (step1 + step2 + step3 + step4): k step1, k step2 and k step3 are
     // exact, and the large ones cancel exactly before the small ones are added. ax - a
@@ -148,7 +153,7 @@ struct Reduced {
 
     // sin(A) and cos(A) from the quarter turn's table: the quadrant picks the entries
     // and their signs, without a branch.
-    const std::int64_t q = k & (4 * QUARTER - 1);
+    const std::uint64_t q = kBits & (4 * QUARTER - 1);
     const int n = static_cast<int>(q & (QUARTER - 1));
     const int quadrant = static_cast<int>(q / QUARTER);
     const int odd = quadrant & 1;
@@ -266,6 +271,14 @@ constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 constexpr double ROUNDED_PI = 3.141592653589793;
 constexpr double ROUNDED_HALF_PI = 1.5707963267948966;
 
+/// The exponent field of v: ilogb(v) + 1023 for a normal v, 0 for a subnormal one (so
+/// that a subnormal x only makes the difference below smaller than it is).
+int exponentField(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return static_cast<int>((bits >> 52) & 0x7ff);
+}
+
 [[gnu::always_inline]] inline bool decided(const TrigEstimate& e, double& out) {
     if (!e.ready || !roundsTo(e.hi, e.lo, e.bound)) return false;
     out = e.hi;
@@ -322,7 +335,7 @@ bool atan2Quick(double y, double x, double& out) {
     }
     // |y| more than 2^62 times |x|: the angle is within 2^-62 of pi/2, and pi/2 lies
     // 2^-53.9 from its nearest double, whose half gaps are 2^-53: that double it is.
-    if (std::ilogb(y) - std::ilogb(x) > 62) {
+    if (exponentField(y) - exponentField(x) > 62) {
         out = std::copysign(ROUNDED_HALF_PI, y);
         return true;
     }

@@ -44,3 +44,16 @@ void playCue(SoundDevice& sound, const Sound& event, int pan) {
     if (event.cue == CUE_IMPACT) sample = impactSample;
     if (sample) sound.playSample(sample, CUE_VOLUME, pan, 1000, 0);
 }
+
+void releaseEngineVoices(SoundDevice& sound) {
+    for (int* voice : {&engineVoice1, &engineVoice2}) {
+        if (*voice >= 0) sound.deallocateVoice(*voice);
+        *voice = -1;
+    }
+}
+
+void muteEngineVoices(SoundDevice& sound) {
+    for (int voice : {engineVoice1, engineVoice2}) {
+        if (voice >= 0) sound.voiceSetVolume(voice, 0);
+    }
+}

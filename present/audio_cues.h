@@ -19,3 +19,11 @@ void updateEngineVoice(SoundDevice& sound, const Ship& ship, int pan);
 
 /// Starts the sample of a sound event's cue, panned.
 void playCue(SoundDevice& sound, const Sound& event, int pan);
+
+/// Stops and frees both engine voices, as a match that ends leaves them; the next
+/// match starts with none.
+void releaseEngineVoices(SoundDevice& sound);
+
+/// Silences both engine voices where they sound (a paused match); the next frame that
+/// thrusts sounds its engine again.
+void muteEngineVoices(SoundDevice& sound);

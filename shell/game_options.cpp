@@ -13,6 +13,7 @@ enum GameOptionCode : int {
     OPT_WATCH,
     OPT_FULLSCREEN,
     OPT_PADS,
+    OPT_MENU,
 };
 
 std::vector<option> gameOptionTable() {
@@ -23,6 +24,7 @@ std::vector<option> gameOptionTable() {
         {"watch", required_argument, nullptr, OPT_WATCH},
         {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
         {"pads", no_argument, nullptr, OPT_PADS},
+        {"menu", no_argument, nullptr, OPT_MENU},
     };
     appendMatchOptions(table);
     table.push_back({nullptr, 0, nullptr, 0});
@@ -48,6 +50,7 @@ const char GAME_USAGE[] =
     "      --port N            the port to host on, and to join by default (default 28757)\n"
     "      --input-delay N     frames local input is held back on the network (0 to 8, default 1)\n"
     "      --rounds N          a match of rounds: the first to take N (1 to 99) wins it\n"
+    "      --menu              start on the menu; the other options set its starting values\n"
     "vorlanth is free software under the GNU GPL, version 2 or any later version, with no warranty\n";
 
 CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std::string& error) {
@@ -82,12 +85,16 @@ CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std:
         case OPT_PADS:
             options.pads = true;
             break;
+        case OPT_MENU:
+            options.menu = true;
+            break;
         case ':':
         case '?':
             error = getoptError(PROGRAM, table, code, argv);
             return CommandAction::Fail;
         default:
             if (!readMatchOption(PROGRAM, code, optarg, options.match, error)) return CommandAction::Fail;
+            if (code == OPT_SCALE) options.scaleGiven = true;
             break;
         }
     }
@@ -108,6 +115,12 @@ CommandAction parseGameOptions(int argc, char** argv, GameOptions& options, std:
             error = optionError(PROGRAM, "--watch", std::string("cannot stand with ") + other);
             return CommandAction::Fail;
         }
+    }
+    // The menu records every match it starts and watches its own recordings.
+    if (options.menu && (!options.watch.empty() || !options.match.record.empty())) {
+        error = optionError(PROGRAM, "--menu",
+                            std::string("cannot stand with ") + (options.watch.empty() ? "--record" : "--watch"));
+        return CommandAction::Fail;
     }
     return CommandAction::Run;
 }

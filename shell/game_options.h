@@ -13,6 +13,8 @@ struct GameOptions {
     std::string watch;                ///< --watch FILE; empty: the players play
     bool fullscreen = false;          ///< --fullscreen
     bool pads = false;                ///< --pads
+    bool menu = false;                ///< --menu: the window opens on the menu
+    bool scaleGiven = false;          ///< whether --scale was given (the menu's window then follows it)
     MatchOptions match;               ///< the options the replay tool shares
 };
 

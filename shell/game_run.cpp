@@ -22,7 +22,9 @@
 #include "shell/player_message.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
+#include "shell/menu_run.h"
 #include "shell/watch_control.h"
+#include "shell/watch_loop.h"
 
 namespace {
 
@@ -71,26 +73,10 @@ bool startRecording(const GameOptions& options, int rounds, KeyRecorder& recorde
     return false;
 }
 
-// Holds the match while the viewer pauses it; false once the viewer or a stop signal
-// ends it.
-bool viewerLetsPlay(WatchControl& viewer, InputSource& keyboard, std::int64_t frame) {
-    for (;;) {
-        if (stopRequested()) return false;
-        switch (viewer.next(keyboard.next(frame))) {
-        case ViewerStep::Play:
-            return true;
-        case ViewerStep::Quit:
-            return false;
-        case ViewerStep::Hold:
-            vsync();  // look again at the next retrace
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 int runGame(const GameOptions& options) {
+    if (options.menu) return runMenu(options);
     KeyScript watched;
     KeyRecorder recorder;
     int rounds = 0;

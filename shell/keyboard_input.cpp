@@ -17,6 +17,8 @@ constexpr int KEY_RELEASED = 0x80;
 // The game keys that went down since the last read, one bit each in GameKey order. The
 // library calls noteKeyEvent from its own input thread.
 std::atomic<std::uint16_t> wentDown{0};
+// P, the pause key of the menu's matches, gone down since it was last looked at.
+std::atomic<bool> pauseWentDown{false};
 
 }  // namespace
 
@@ -24,6 +26,7 @@ int libraryKeyCode(GameKey gameKey) { return LIBRARY_CODES[static_cast<int>(game
 
 void noteKeyEvent(int scancode) {
     if (scancode & KEY_RELEASED) return;
+    if (scancode == KEY_P) pauseWentDown = true;
     for (int k = 0; k < GAME_KEY_COUNT; ++k) {
         if (LIBRARY_CODES[k] == scancode) wentDown.fetch_or(FrameInput::bit(static_cast<GameKey>(k)));
     }
@@ -31,6 +34,7 @@ void noteKeyEvent(int scancode) {
 
 void watchKeyEvents() {
     wentDown = 0;
+    pauseWentDown = false;
     keyboard_lowlevel_callback = noteKeyEvent;
 }
 
@@ -43,3 +47,12 @@ FrameInput KeyboardInput::next(std::int64_t) {
     }
     return input;
 }
+
+void forgetKeyTaps() {
+    wentDown = 0;
+    pauseWentDown = false;
+}
+
+bool pauseKeyHeld() { return pauseWentDown.exchange(false) || key[KEY_P] != 0; }
+
+bool chooseKeyHeld() { return key[KEY_ENTER] || key[KEY_ENTER_PAD] || key[KEY_SPACE] || key[KEY_H]; }

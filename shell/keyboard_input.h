@@ -8,6 +8,18 @@
 /// 75 for player 2, then Backspace and Escape.
 int libraryKeyCode(GameKey key);
 
+/// Whether P, the menu's matches' pause key, is held, or went down since it was last
+/// asked (a tap shorter than a frame). It is not one of the game's keys: it never
+/// reaches a frame or a recording.
+bool pauseKeyHeld();
+
+/// Forgets the keys noted going down (the game's and P): those tapped in the menu are
+/// not the match's.
+void forgetKeyTaps();
+
+/// Whether any of Enter, Space and H (the menu's keys that choose) is held.
+bool chooseKeyHeld();
+
 /// What the library's keyboard handler calls on each key event: the key code, with
 /// 0x80 added when the key goes up. Notes the game's keys that go down, so that a key
 /// tapped between two frames is not missed.

@@ -19,15 +19,21 @@ class WindowMatch : public MatchRollback {
 public:
     WindowMatch(ShownMatch& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
                 KeyRecorder& recorder)
-        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet), output_(output),
-          recorder_(recorder) {}
+        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet),
+          output_(output), recorder_(recorder) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput own = ownPlayerInput(input_.next(frame), player_, eitherSet_);
-        // A stop signal ends the match as Escape does, on both machines.
-        if (stopRequested()) own.set(GameKey::ESC, true);
+        // A stop signal ends the match as Escape does, on both machines; so does an
+        // Escape pressed while the match waited, even if it is no longer held.
+        if (stopRequested() || escapeWhileWaiting_) own.set(GameKey::ESC, true);
+        escapeWhileWaiting_ = false;
         return own;
     }
+
+    /// Escape was seen while the frames read no keys.
+    void escapeWhileWaiting() { escapeWhileWaiting_ = true; }
+    bool escapeWaits() const { return escapeWhileWaiting_; }
 
     void runFrame(const FrameInput& input, const net::FrameRun& run) override {
         if (run.rerun)
@@ -46,7 +52,14 @@ private:
     bool eitherSet_;
     FrameOutput output_;
     KeyRecorder& recorder_;
+    bool escapeWhileWaiting_ = false;
 };
+
+// A quit while the match waits for the other side goes through the frames, so that both
+// end after the same one, if the wait is short: a lossy link's ordinary rhythm. Once
+// it has lasted this long, in microseconds, the other side's keys are not coming soon
+// and the match ends at once.
+constexpr std::int64_t QUIT_AT_ONCE_AFTER_US = 250000;
 
 void showText(const FrameOutput& output, const std::string& text) {
     BITMAP* picture = output.window;
@@ -58,21 +71,27 @@ void showText(const FrameOutput& output, const std::string& text) {
     if (output.enlarged) output.enlarged->show();
 }
 
-int failed(const std::string& message) {
-    tellPlayer(message);
+int failed(const std::string& message, std::string* failure) {
+    if (failure) {
+        std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
+        *failure = message;
+    } else {
+        tellPlayer(message);
+    }
     return 1;
 }
 
 }  // namespace
 
 int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
-                     KeyRecorder& recorder) {
+                     KeyRecorder& recorder, std::string* failure) {
     const MatchOptions& match = options.match;
     std::string error;
     net::MatchTerms terms;
-    if (!matchTerms(match, options.data.empty() ? nullptr : options.data.c_str(), terms, error)) return failed(error);
+    const char* data = options.data.empty() ? nullptr : options.data.c_str();
+    if (!matchTerms(match, data, terms, error)) return failed(error, failure);
     const auto link = openNetworkLink(match, error);
-    if (!link) return failed((match.host ? "--host: " : "--join: ") + error);
+    if (!link) return failed((match.host ? "--host: " : "--join: ") + error, failure);
 
     FrameOutput shown = output;
     shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
@@ -83,20 +102,28 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     showText(shown, waitingText(match));
     bool played = false;
     runNetworkSession(net, *link, [&] {
+        // Every frame period at least, whether or not a frame runs: a match that waits
+        // for the other side reads no keys of its own.
+        const bool escape = KeyboardInput().next(0).has(GameKey::ESC);
         if (net.phase() == net::NetSession::Phase::Playing) {
             played = true;
-        } else if (KeyboardInput().next(0).has(GameKey::ESC) || stopRequested()) {
+            const std::int64_t waited = net.waitingUs(steadyMicros());
+            if (escape && waited > 0) game.escapeWhileWaiting();
+            if ((game.escapeWaits() || stopRequested()) && waited >= QUIT_AT_ONCE_AFTER_US) net.abandon();
+        } else if (escape || stopRequested()) {
             net.cancel();  // given up before the match began
         }
+        for (std::string notice; net.takeNotice(notice);) std::fprintf(stderr, "vorlanth: %s\n", notice.c_str());
     });
 
     const net::SessionEnd& end = net.end();
     if (played) std::fprintf(stderr, "%s\n", net::summaryLine(net.stats()).c_str());
     if (played && match.rounds > 0) std::fprintf(stderr, "%s\n", resultLine(game.settledRounds()).c_str());
-    if (end.status != 0) return failed(end.message);
+    if (end.status != 0) return failed(end.message, failure);
     // A match won ends on both machines by itself: neither player ended it.
     if (!end.message.empty() && !matchOver(game.settledRounds())) {
         std::fprintf(stderr, "vorlanth: %s\n", end.message.c_str());
     }
+    if (failure) *failure = played && match.rounds > 0 ? resultLine(game.settledRounds()) : end.message;
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "net/session.h"
+#include "net/net_session.h"
 #include "net/transport.h"
 #include "shell/match_options.h"
 #include "world/frame_input.h"

@@ -16,7 +16,8 @@ ShownMatch startShownMatch() {
 
 void resetMatch(ShownMatch& shown) {
     shown.match = Match();
-    // Forgotten, not freed: the game makes a match once per run, with no voice yet.
+    // Forgotten, not freed: the first match has none yet, and a match the menu started
+    // releases its voices when it ends.
     engineVoice1 = engineVoice2 = -1;
     setUpMatch(shown.match);
 }

@@ -126,6 +126,21 @@ int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place
     return 0;
 }
 
+bool reopenScreen(const DisplayChoice& display, PixelRect& place) {
+    PALETTE palette;
+    get_palette(palette);  // a mode set puts the library's own palette in place
+    show_mouse(nullptr);   // it is drawn on the screen that goes
+    if (!openScreen(display, place)) return false;
+    set_palette(palette);
+    if (is_windowed_mode()) {
+        show_mouse(screen);
+        position_mouse(SCREEN_W + 10, SCREEN_H + 10);
+    } else {
+        show_mouse(nullptr);
+    }
+    return true;
+}
+
 int startUpHeadless(const char* dataPath, std::string& message) {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         message = std::string("Unable to start the library\n") + allegro_error + "\n";

@@ -24,6 +24,11 @@ struct DisplayChoice {
 /// fits; each is said in one line on stderr.
 int startUp(const char* dataPath, const DisplayChoice& display, PixelRect& place);
 
+/// Opens the screen again as display asks, once the start-up has been made (the menu's
+/// Window line): the palette, the data and the back buffer stay as they are. Sets place
+/// as startUp does. False when no window could be had; the old screen is then gone.
+bool reopenScreen(const DisplayChoice& display, PixelRect& place);
+
 /// The same without a display, sound device or keyboard, at 32 bits per pixel; the data
 /// file at dataPath, or found as the game finds it when dataPath is nullptr. Returns 0,
 /// or non-zero with message set to what the game would have told the player.

@@ -8,7 +8,7 @@ set -eu
 
 packages="cmake make g++ clang pkg-config liballegro4-dev libasound2-dev libgtest-dev libbenchmark-dev \
   libloadpng4-dev libenet-dev libmpfr-dev xvfb xdotool imagemagick x11-utils python3 gnuplot-nox \
-  dpkg-dev lintian desktop-file-utils appstream mandoc groff-base"
+  dpkg-dev lintian desktop-file-utils appstream mandoc groff-base iproute2 nftables vde-switch vde-wirefilter"
 
 missing=""
 for p in $packages; do

@@ -31,8 +31,9 @@ done
 for f in games/vorlanth games/vorlanth-replay; do
   [ -x "$prefix/$f" ] || { echo "$f is not executable"; exit 1; }
 done
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/vorlanth.desktop")
-[ "$exec_line" = "$prefix/games/vorlanth" ] || { echo "the desktop entry starts '$exec_line'"; exit 1; }
+# The entry's own command, the first Exec; the actions' follow.
+exec_line=$(sed -n '/^Exec=/{s/^Exec=//p;q}' "$prefix/share/applications/vorlanth.desktop")
+[ "$exec_line" = "$prefix/games/vorlanth --menu" ] || { echo "the desktop entry starts '$exec_line'"; exit 1; }
 
 # From a folder without a data file: the installed one is found next to the programs.
 mkdir "$work/elsewhere"
@@ -50,7 +51,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display")
 export HOME=$work  # no sound configuration of the user's gets in the way
 
-"$exec_line" >"$work/out.txt" 2>&1 &
+# The command and its option, as the desktop splits the line.
+$exec_line >"$work/out.txt" 2>&1 &
 game_pid=$!
 
 window=""

@@ -18,7 +18,7 @@ set(cases
   "data|data/entry_layout.h|world/world.h"
   "present|present/renderer.h|shell/frame.h"
   "cpu|cpu/aim.h|present/camera.h"
-  "net|net/session.h|entities/ship.h"
+  "net|net/net_session.h|entities/ship.h"
   "match|match/match.h|shell/frame.h")
 
 set(failures 0)

@@ -17,7 +17,7 @@ bool Endpoint::poll(net::LinkEvent& event) {
     return true;
 }
 
-void Endpoint::close() {
+void Endpoint::close(const net::Bytes&) {
     if (closed_) return;
     closed_ = true;
     network_->post(side_, net::LinkEvent{net::LinkEvent::Kind::Closed, {}}, true);
@@ -56,19 +56,25 @@ void Network::post(int from, net::LinkEvent event, bool reliable) {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     if (reliable) {
         // In order, after everything reliable sent before it.
-        const std::int64_t at = std::max(now_ + delay(from), lastReliable_[from]);
+        const Conditions& c = conditions_[from];
+        const std::int64_t late = reliableSent_[from]++ < c.reliableLateCount ? c.reliableLateUs : 0;
+        const std::int64_t at = std::max({now_ + delay(from) + late, lastReliable_[from], connectedAt_[1 - from]});
         lastReliable_[from] = at;
         flying_.push_back(InFlight{at, 1 - from, std::move(event)});
         return;
     }
     if (chance(random_) < conditions_[from].loss) return;
-    if (chance(random_) < conditions_[from].duplicate) flying_.push_back(InFlight{now_ + delay(from), 1 - from, event});
-    flying_.push_back(InFlight{now_ + delay(from), 1 - from, std::move(event)});
+    // As in ENet, nothing arrives before the connection it comes on.
+    const auto at = [&] { return std::max(now_ + delay(from), connectedAt_[1 - from]); };
+    if (chance(random_) < conditions_[from].duplicate) flying_.push_back(InFlight{at(), 1 - from, event});
+    flying_.push_back(InFlight{at(), 1 - from, std::move(event)});
 }
 
 void Network::connect() {
-    for (int from = 0; from < 2; ++from)
-        flying_.push_back(InFlight{now_ + delay(from), 1 - from, net::LinkEvent{net::LinkEvent::Kind::Connected, {}}});
+    for (int from = 0; from < 2; ++from) {
+        connectedAt_[1 - from] = now_ + delay(from);
+        flying_.push_back(InFlight{connectedAt_[1 - from], 1 - from, net::LinkEvent{net::LinkEvent::Kind::Connected, {}}});
+    }
 }
 
 void Network::advance(std::int64_t nowUs) {

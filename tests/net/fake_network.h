@@ -19,6 +19,10 @@ struct Conditions {
     std::int64_t maxDelayUs = 0;
     double loss = 0;       ///< share of unsequenced datagrams lost
     double duplicate = 0;  ///< share of unsequenced datagrams delivered twice
+    /// The first reliable messages arrive this much later, as after the library's resends
+    /// of them were lost; the ones after wait their turn behind them.
+    std::int64_t reliableLateUs = 0;
+    int reliableLateCount = 0;
 };
 
 class Network;
@@ -30,9 +34,9 @@ public:
     void flush() override {}
     bool poll(net::LinkEvent& event) override;
     void wait(std::int64_t) override {}
-    void close() override;
+    void close(const net::Bytes& lastWord) override;
     /// Like close(), but a later Connected opens this end again: the host waiting anew.
-    void drop() override { close(); }
+    void drop() override { close({}); }
 
     /// Messages this end has sent, as sent.
     std::vector<net::Bytes> sent;
@@ -77,6 +81,8 @@ private:
     std::mt19937 random_;
     std::int64_t now_ = 0;
     std::int64_t lastReliable_[2] = {0, 0};
+    int reliableSent_[2] = {0, 0};
+    std::int64_t connectedAt_[2] = {0, 0};  // when each end hears of the connection
     bool cut_ = false;
     std::vector<std::pair<int, net::LinkEvent>> held_;  // reliable ones sent during a cut, by sender
     std::vector<InFlight> flying_;

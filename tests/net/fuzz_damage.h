@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/byte_io.h"
-#include "net/session.h"
+#include "net/net_session.h"
 
 namespace fuzz {
 

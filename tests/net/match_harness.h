@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fake_network.h"
-#include "net/session.h"
+#include "net/net_session.h"
 #include "toy_game.h"
 
 namespace harness {

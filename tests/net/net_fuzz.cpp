@@ -27,8 +27,8 @@
 #include "fuzz_damage.h"
 #include "fuzz_udp.h"
 #include "net/data_hash.h"
+#include "net/net_session.h"
 #include "net/protocol.h"
-#include "net/session.h"
 #include "net/transport.h"
 #include "toy_game.h"
 
@@ -58,9 +58,11 @@ public:
         inner_.send(message, how);
     }
     void flush() override { inner_.flush(); }
+    void settle() override { inner_.settle(); }
+    bool heardAnything() override { return inner_.heardAnything(); }
     bool poll(net::LinkEvent& event) override { return inner_.poll(event); }
     void wait(std::int64_t waitUs) override { inner_.wait(waitUs); }
-    void close() override { inner_.close(); }
+    void close(const net::Bytes& lastWord) override { inner_.close(lastWord); }
     void drop() override { inner_.drop(); }
     /// Sends bytes of the fuzzer's own as a datagram of its own.
     void sendOwn(const net::Bytes& bytes, net::Delivery how) {

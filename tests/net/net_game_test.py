@@ -11,7 +11,7 @@ relay     each plays its own script through the relay (50-150 ms, a tenth lost):
           the straight replay's picture
 kill      one side killed: the other says so and exits 1 within 6 s (both ways round)
 refused   different data files: both exit 1 naming them; no host there: the joiner
-          exits 1 naming where it looked
+          exits 1 naming where it looked, after the 10 s a lossy link's connection may need
 fuzz      over 100,000 bad datagrams at the host, while it waits and in a match
           played through the fuzzer: the match is still right
 rounds    the computer on each side, --rounds 2: both end by themselves after the same
@@ -283,10 +283,11 @@ def case_refused(case):
     nobody = free_port()
     lonely = case.join(nobody, case.script("lonely", frames), name="lonely")
     started = time.monotonic()
-    status = lonely.wait(10)
+    status = lonely.wait(15)
     expect(status == 1, "the joiner with no host exited %d" % status)
     expect("cannot reach the other game at 127.0.0.1:%d" % nobody in lonely.stderr(), lonely.stderr())
-    expect(lonely.ended - started <= 6.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
+    # The time ENet's resends of a lost request need, and a little more.
+    expect(lonely.ended - started <= 11.5, "the joiner took %.1f s to give up" % (lonely.ended - started))
     expect(not os.path.exists(lonely.trace), "the joiner that never played left its trace")
 
     # A port already taken: the message names the option, the port and the reason.

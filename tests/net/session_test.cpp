@@ -151,7 +151,7 @@ TEST(Session, ClosingInTheMiddleOfTheMatchEndsTheOther) {
     Side join(2, JOIN_KEYS, 1, network.b());
     network.connect();
     harness::run(network, host, join, 10 * S, [&](std::int64_t t) {
-        if (t == 2 * S) network.b().close();
+        if (t == 2 * S) network.b().close({});
     });
     EXPECT_EQ(host.session.end().why, Why::Closed);
     EXPECT_EQ(host.session.end().status, 1);
@@ -172,7 +172,7 @@ TEST(Session, AClosingOtherSideAfterTheLastKeysLeavesTheMatchWhole) {
     harness::run(network, host, join, 10 * S, [&](std::int64_t) {
         if (!closedEarly && host.game.finals.size() == 100 && !harness::ended(join)) {
             join.beginsAt = 100 * S;  // the joiner's process is gone
-            network.b().close();
+            network.b().close({});
             closedEarly = true;
         }
     });
@@ -274,16 +274,16 @@ TEST(Session, WaitingEndsByCancelOrForWantOfAHost) {
     fake::Network network(steady(10), steady(10), 12);
     Side host(1, HOST_KEYS, 1, network.a());
     Side join(2, JOIN_KEYS, 1, network.b());
-    harness::run(network, host, join, 10 * S, [&](std::int64_t t) {
-        if (t == 8 * S) host.session.cancel();
+    harness::run(network, host, join, 15 * S, [&](std::int64_t t) {
+        if (t == 13 * S) host.session.cancel();
     });
     // Nothing ever connected: the host waits until cancelled, the joiner gives up.
     EXPECT_EQ(host.session.end().why, Why::Cancelled);
     EXPECT_EQ(host.session.end().status, 0);
     EXPECT_EQ(join.session.end().why, Why::CannotReach);
     EXPECT_EQ(join.session.end().status, 1);
-    EXPECT_GE(join.endedAt, 5 * S - 1 * MS);
-    EXPECT_LE(join.endedAt, 6 * S);
+    EXPECT_GE(join.endedAt, net::HANDSHAKE_ALLOWED_US - 1 * MS);
+    EXPECT_LE(join.endedAt, net::HANDSHAKE_ALLOWED_US + 1 * S);
 }
 
 // One side starts late and its clock runs fast: the one ahead slows until they meet,

@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+#include <enet/enet.h>
+
 #include "net/transport.h"
 
 namespace {
@@ -26,6 +28,7 @@ std::unique_ptr<net::EnetLink> openHost(int timeoutMs = 5000) {
     c.bindAddress = "127.0.0.1";
     c.port = 0;
     c.timeoutMs = timeoutMs;
+    c.peerTimeoutMs = timeoutMs;
     std::string error;
     auto link = net::EnetLink::open(c, error);
     EXPECT_TRUE(link) << error;
@@ -39,6 +42,7 @@ std::unique_ptr<net::EnetLink> openJoiner(int port, int timeoutMs = 5000) {
     c.hostName = "127.0.0.1";
     c.port = port;
     c.timeoutMs = timeoutMs;
+    c.peerTimeoutMs = timeoutMs;
     std::string error;
     auto link = net::EnetLink::open(c, error);
     EXPECT_TRUE(link) << error;
@@ -140,7 +144,7 @@ TEST(Transport, HostAndJoinerExchangeReliableAndUnsequencedMessages) {
     // other machine would.
     join->send({7}, net::Delivery::Reliable);
     bool closed = false;
-    std::thread closing([&] { join->close(); });
+    std::thread closing([&] { join->close({}); });
     const bool heard = serviceUntil({host.get()}, 3000, [&] { return closed; }, [&](std::size_t, const net::LinkEvent& e) {
         if (e.kind == Kind::Received) atHost.push_back(e.bytes);
         if (e.kind == Kind::Closed) closed = true;
@@ -161,8 +165,9 @@ TEST(Transport, OnceTwoPlayNoThirdMachineGetsThrough) {
         if (e.kind == Kind::Connected) ++(i == 0 ? hostConnected : i == 1 ? joinConnected : thirdConnected);
         if (i == 0 && e.kind == Kind::Received) atHost.push_back(e.bytes);
     };
-    // The first two connect; the third's request meets a host with no room.
+    // The first two connect and play; the third's request is not even read.
     ASSERT_TRUE(serviceUntil({host.get(), join.get()}, 3000, [&] { return hostConnected && joinConnected; }, collect));
+    host->settle();
     serviceUntil({host.get(), join.get(), third.get()}, 1500, [] { return false; }, collect);
     EXPECT_EQ(hostConnected, 1);
     EXPECT_EQ(thirdConnected, 0);
@@ -207,6 +212,112 @@ TEST(Transport, AJoinerWithNoHostFailsAfterTheTimeout) {
                  [&](std::size_t, const net::LinkEvent& e) { failed = failed || e.kind == Kind::ConnectFailed; });
     EXPECT_TRUE(failed);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+// A bare ENet client of its own, for what no game does: a connection request that is
+// never completed (its sender never answers again), or a disconnection without the
+// game's tag.
+struct RawClient {
+    explicit RawClient(int port) {
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, "127.0.0.1");
+        host = enet_host_create(&local, 1, 2, 0, 0);
+        host->checksum = enet_crc32;
+        ENetAddress to{};
+        enet_address_set_host_ip(&to, "127.0.0.1");
+        to.port = static_cast<enet_uint16>(port);
+        peer = enet_host_connect(host, &to, 2, 0x564F524Cu);  // the game's connect tag
+        enet_host_flush(host);
+    }
+    ~RawClient() { enet_host_destroy(host); }
+    bool serviceUntilConnected(int ms) {
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        for (ENetEvent e; Clock::now() < until;)
+            if (enet_host_service(host, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) {
+                enet_host_flush(host);  // the acknowledgement that completes it
+                return true;
+            }
+        return false;
+    }
+    ENetHost* host;
+    ENetPeer* peer;
+};
+
+struct StrayCase {
+    const char* name;
+    int strays;
+    int joinWithinMs;
+};
+
+// Requests that are never completed hold a connection each for a while, never all: a
+// game that connects after them is in at once, or after they are dropped.
+TEST(Transport, ConnectionRequestsNeverCompletedKeepNoGameOut) {
+    const StrayCase cases[] = {
+        {"one stray request", 1, 1000},
+        {"as many as the host holds", net::HOST_CONNECTIONS, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = openHost();
+        ASSERT_TRUE(host);
+        std::vector<std::unique_ptr<RawClient>> strays;
+        for (int i = 0; i < c.strays; ++i) strays.push_back(std::make_unique<RawClient>(host->port()));
+        // The host takes them in and answers into the void.
+        serviceUntil({host.get()}, 200, [] { return false; }, [](std::size_t, const net::LinkEvent&) {});
+        const auto start = Clock::now();
+        auto join = openJoiner(host->port());
+        int connected = 0;
+        serviceUntil({host.get(), join.get()}, 8000, [&] { return connected == 2; },
+                     [&](std::size_t, const net::LinkEvent& e) { connected += e.kind == Kind::Connected; });
+        EXPECT_EQ(connected, 2);
+        EXPECT_LE(Clock::now() - start, std::chrono::milliseconds(c.joinWithinMs));
+    }
+}
+
+// A game that connects while another is in the handshake waits its turn, with what it
+// sent meanwhile, and gets it when the first turns out to be no game to play with.
+TEST(Transport, AGameThatConnectsDuringAHandshakeWaitsItsTurn) {
+    auto host = openHost();
+    ASSERT_TRUE(host);
+    auto first = openJoiner(host->port());
+    auto second = openJoiner(host->port());
+    int hostConnected = 0, joinersConnected = 0;
+    std::vector<net::Bytes> atHost;
+    auto collect = [&](std::size_t i, const net::LinkEvent& e) {
+        if (e.kind == Kind::Connected) ++(i == 0 ? hostConnected : joinersConnected);
+        if (i == 0 && e.kind == Kind::Received) atHost.push_back(e.bytes);
+    };
+    const std::vector<net::EnetLink*> all{host.get(), first.get(), second.get()};
+    ASSERT_TRUE(serviceUntil(all, 3000, [&] { return joinersConnected == 2 && hostConnected == 1; }, collect));
+    serviceUntil(all, 300, [] { return false; }, collect);
+    EXPECT_EQ(hostConnected, 1);
+    first->send({1}, net::Delivery::Reliable);
+    second->send({2}, net::Delivery::Reliable);
+    first->flush();
+    second->flush();
+    serviceUntil(all, 500, [] { return false; }, collect);
+    ASSERT_EQ(atHost, std::vector<net::Bytes>{net::Bytes{1}});
+    host->drop();
+    ASSERT_TRUE(serviceUntil(all, 1000, [&] { return atHost.size() == 2; }, collect));
+    EXPECT_EQ(hostConnected, 2);
+    EXPECT_EQ(atHost[1], net::Bytes{2});
+}
+
+TEST(Transport, ADisconnectionWithoutTheGamesGoodbyeIsNamedSo) {
+    auto host = openHost();
+    ASSERT_TRUE(host);
+    RawClient client(host->port());
+    int connected = 0;
+    std::thread peer([&] { client.serviceUntilConnected(3000); });
+    serviceUntil({host.get()}, 3000, [&] { return connected == 1; },
+                 [&](std::size_t, const net::LinkEvent& e) { connected += e.kind == Kind::Connected; });
+    peer.join();
+    ASSERT_EQ(connected, 1);
+    enet_peer_disconnect_now(client.peer, 0);
+    Kind kind = Kind::Received;
+    serviceUntil({host.get()}, 3000, [&] { return kind != Kind::Received; },
+                 [&](std::size_t, const net::LinkEvent& e) { kind = e.kind; });
+    EXPECT_EQ(kind, Kind::Dropped);
 }
 
 TEST(Transport, AHostOnAPortInUseSaysSo) {

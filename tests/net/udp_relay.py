@@ -3,7 +3,10 @@
 150 ms at random (so they also overtake each other) and one in ten is lost.
 
     udp_relay.py --to PORT [--min-ms 50] [--max-ms 150] [--loss 0.1] [--seed N]
-                 [--max-seconds 120]
+                 [--blackout AT:SECONDS] [--burst COUNT:EVERY] [--max-seconds 120]
+
+--blackout loses everything both ways for SECONDS from AT seconds after the first
+datagram; --burst loses COUNT datagrams in a row each way every EVERY seconds.
 
 The joiner connects to the relay's port, printed as the first line of standard output;
 the relay forwards to 127.0.0.1:PORT and back. It serves the first address that sends
@@ -28,7 +31,14 @@ def main():
     parser.add_argument("--loss", type=float, default=0.1)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--max-seconds", type=float, default=120)
+    parser.add_argument("--blackout", default=None)
+    parser.add_argument("--burst", default=None)
     args = parser.parse_args()
+    blackout = tuple(map(float, args.blackout.split(":"))) if args.blackout else None
+    burst = tuple(map(float, args.burst.split(":"))) if args.burst else None
+    first_at = None
+    burst_left = {}  # per direction: datagrams still to lose in the burst going on
+    next_burst = {}
     rng = random.Random(args.seed)
 
     front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)  # the joiner's side
@@ -78,7 +88,22 @@ def main():
                     counts["refused"] += 1
                     continue
                 out, to = front, client
-            if rng.random() < args.loss:
+            now = time.monotonic()
+            if first_at is None:
+                first_at = now
+            since = now - first_at
+            lose = rng.random() < args.loss
+            if blackout and blackout[0] <= since < blackout[0] + blackout[1]:
+                lose = True
+            if burst:
+                way = sock is front
+                if since >= next_burst.get(way, burst[1]):
+                    burst_left[way] = int(burst[0])
+                    next_burst[way] = since + burst[1]
+                if burst_left.get(way, 0) > 0:
+                    burst_left[way] -= 1
+                    lose = True
+            if lose:
                 counts["dropped"] += 1
                 continue
             counts["forwarded"] += 1

@@ -195,6 +195,20 @@ def test_lintian(build):
 
 
 # --- desktop entry and AppStream data ------------------------------------------------
+def desktop_groups(path):
+    """The desktop entry's groups, each a dict of its keys."""
+    groups, group = {}, None
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("[") and line.endswith("]"):
+                group = groups.setdefault(line[1:-1], {})
+            elif "=" in line and group is not None:
+                k, v = line.split("=", 1)
+                group[k] = v
+    return groups
+
+
 def test_validate(build):
     with tempfile.TemporaryDirectory() as work:
         root = extracted(deb_path(build), work)
@@ -204,9 +218,14 @@ def test_validate(build):
              os.path.join(root, "usr/share/metainfo/org.vorlanth.vorlanth.metainfo.xml")])
         # The tree as installed: the metainfo's launchable and icon must be there too.
         run(["appstreamcli", "validate-tree", "--no-net", root])
-        with open(desktop) as f:
-            entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-        check(entry["Exec"] == "/usr/games/vorlanth", "the menu starts %r" % entry["Exec"])
+        groups = desktop_groups(desktop)
+        entry = groups["Desktop Entry"]
+        check(entry["Exec"] == "/usr/games/vorlanth --menu", "the desktop entry starts %r" % entry["Exec"])
+        actions = {groups["Desktop Action " + a]["Name"]: groups["Desktop Action " + a]["Exec"]
+                   for a in entry["Actions"].rstrip(";").split(";")}
+        check(actions == {"Play against the computer": "/usr/games/vorlanth --cpu 2",
+                          "Computer against computer": "/usr/games/vorlanth --cpu 1 --cpu 2 --rounds 3"},
+              "the desktop actions are %r" % actions)
         check(os.path.exists(os.path.join(root, "usr/share/icons/hicolor/48x48/apps", entry["Icon"] + ".png")),
               "no icon %r" % entry["Icon"])
         for size in ICON_SIZES:
@@ -267,10 +286,9 @@ def play_installed(source, version):
         with gzip.open(os.path.join(source, "tests", "golden", "idle_opening.jsonl.gz"), "rt") as f:
             check(r.stdout == f.read(), "the installed replay tool's trace differs from the stored one")
 
-    with open("/usr/share/applications/vorlanth.desktop") as f:
-        command = next(line.split("=", 1)[1].strip() for line in f if line.startswith("Exec="))
-    with h.Session(command, os.devnull, with_data=False) as s:
-        s.start_game()
+    command = desktop_groups("/usr/share/applications/vorlanth.desktop")["Desktop Entry"]["Exec"].split()
+    with h.Session(command[0], os.devnull, with_data=False) as s:
+        s.start_game(args=command[1:])
         s.find_window(15)
         time.sleep(0.5)
         check(s.game.poll() is None, "the installed game stopped by itself: %s" % s.stderr_text()[-800:])

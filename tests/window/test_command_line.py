@@ -82,10 +82,11 @@ def body():
         for program, name, cases, wanted in (
                 (args.game, "vorlanth", GAME_CASES,
                  {"--help", "--version", "--data", "--record", "--watch", "--scale", "--fullscreen", "--pads",
-                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds"}),
+                  "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds", "--menu"}),
                 (args.replay, "vorlanth-replay", REPLAY_CASES,
                  {"--help", "--version", "--data", "--frames", "--trace", "--snapshot", "--quiet", "--record",
-                  "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds"})):
+                  "--scale", "--cpu", "--cpu-seed", "--host", "--join", "--port", "--input-delay", "--rounds",
+                  "--live"})):
             for flag in ("-h", "--help"):
                 r = run_program(s, program, [flag], with_display=False)
                 out = r.stdout.decode()

@@ -4,9 +4,12 @@ hosts (showing that it waits), one joins, keys are pressed in each window, Escap
 joiner's ends both with status 0, and the two recordings replay to one trace in which
 each window's keys moved its own player's ship. A host given up with Escape while it
 waits exits 0; a joiner with no host exits 1, saying where it looked in a message box
-as well as on standard error."""
+as well as on standard error. A match that waits for a joiner that stopped (its
+process halted) still reads the window's keys: Escape, or a Ctrl-C, ends it at once
+with status 0."""
 
 import os
+import signal
 import socket
 import subprocess
 import time
@@ -46,16 +49,60 @@ def given_up_and_unreachable(args):
 
         nobody = free_port()
         s.start_game(env_extra=env, args=["--join", "127.0.0.1:%d" % nobody])
-        status = s.wait_exit(10)
+        status = s.wait_exit(15)
         said = "cannot reach the other game at 127.0.0.1:%d" % nobody
         h.check(status == 1, "the joiner with no host ended with status %d" % status)
         h.check(said in s.stderr_text(), "stderr: %r" % s.stderr_text())
         h.check(any(said in m for m in s.messages()), "message boxes: %r" % s.messages())
 
 
+def quit_while_waiting(args):
+    for how in ("Escape", "Ctrl-C"):
+        with h.Session(args.game, args.data) as s:
+            script = os.path.join(s.dir, "joiner.keys")
+            with open(script, "w") as f:
+                f.write("7000\n")  # 100 s of no keys
+            env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
+            port = free_port()
+            s.start_game(env_extra=env, args=["--host", "--port", str(port)])
+            s.find_window()
+            err_path = os.path.join(s.dir, "joiner.err")
+            with open(err_path, "wb") as err:
+                joiner = subprocess.Popen([args.replay, "--data", args.data, "--join", "127.0.0.1:%d" % port, script],
+                                          env=dict(os.environ, **env), stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.DEVNULL, stderr=err)
+            try:
+                deadline = time.time() + 10
+                while b"playing player 2" not in open(err_path, "rb").read():
+                    h.check(time.time() < deadline and joiner.poll() is None, "the joiner did not begin its match")
+                    time.sleep(0.05)
+                time.sleep(1)
+                joiner.send_signal(signal.SIGSTOP)  # its keys stop coming: the host's match waits
+                time.sleep(1)
+                h.check(s.game.poll() is None, "the host ended early: %s" % s.stderr_text())
+                asked = time.time()
+                if how == "Escape":
+                    s.key_down("Escape")
+                    try:
+                        status = s.wait_exit(5)
+                    finally:
+                        s.key_up("Escape")
+                else:
+                    os.killpg(s.game.pid, signal.SIGINT)
+                    status = s.wait_exit(5)
+                took = time.time() - asked
+            finally:
+                joiner.kill()
+                joiner.wait()
+            h.check(status == 0, "%s while the match waited ended it with status %d: %s" % (how, status, s.stderr_text()))
+            h.check(took <= 1.0, "%s while the match waited took %.1f s to end it" % (how, took))
+            h.check("net: frames" in s.stderr_text(), "no summary after %s: %s" % (how, s.stderr_text()))
+
+
 def body():
     args = h.parse_args(["--replay"])
     given_up_and_unreachable(args)
+    quit_while_waiting(args)
     with h.Session(args.game, args.data) as s:
         env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
         port = free_port()

@@ -102,6 +102,7 @@ int playNetworkReplay(const ReplayOptions& options, InputSource& input, ReplayRu
     std::fprintf(stderr, "%s: %s\n", PROGRAM, waitingText(match).c_str());
     bool played = false;
     runNetworkSession(session, *link, [&] {
+        for (std::string notice; session.takeNotice(notice);) std::fprintf(stderr, "%s: %s\n", PROGRAM, notice.c_str());
         if (played || session.phase() != net::NetSession::Phase::Playing) return;
         played = true;
         // The match's first frame: what a test times the match's pace from.

@@ -14,8 +14,8 @@
 #include "match/match_rollback.h"
 #include "match/match_rounds.h"
 #include "match/match_setup.h"
+#include "net/net_session.h"
 #include "net/player_bits.h"
-#include "net/session.h"
 
 namespace {
 

@@ -76,6 +76,9 @@ TEST(GameOptions, BadCommandLinesEndWithStatus2AndOneLineNamingTheOption) {
         {{"--watch", "m.keys", "--pads"}, "--watch", "with --pads"},
         {{"--watch", "m.keys", "--host"}, "--watch", "with --host"},
         {{"--watch", "m.keys", "--join", "a"}, "--watch", "with --join"},
+        {{"--menu", "--watch", "m.keys"}, "--menu", "cannot stand with --watch"},
+        {{"--record", "m.keys", "--menu"}, "--menu", "cannot stand with --record"},
+        {{"--menu=yes"}, "--menu", "takes no value"},
     };
     for (const BadCase& c : cases) {
         std::string shown;
@@ -118,7 +121,7 @@ TEST(GameOptions, UsageListsEveryOptionOnALineOfItsOwn) {
     const char* options[] = {"-h, --help", "-V, --version", "--data PATH", "--record FILE", "--watch FILE",
                              "--scale N", "--fullscreen", "--pads", "--cpu PLAYER[:LEVEL]", "--cpu-seed N",
                              "--host", "--join HOST[:PORT]", "--port N", "--input-delay N",
-                             "--rounds N"};
+                             "--rounds N", "--menu"};
     std::istringstream usage(GAME_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);
@@ -139,6 +142,7 @@ TEST(GameOptions, NoOptionsIsTheGameAsItIs) {
     EXPECT_EQ(p.options.watch, "");
     EXPECT_FALSE(p.options.fullscreen);
     EXPECT_FALSE(p.options.pads);
+    EXPECT_FALSE(p.options.menu);
     EXPECT_EQ(p.options.match.record, "");
     EXPECT_EQ(p.options.match.scale, 1);
     EXPECT_TRUE(p.options.match.cpu.empty());

@@ -26,6 +26,8 @@
 #include "net/protocol.h"
 #include "net/rollback.h"
 #include "net/round_trip.h"
+#include "net/spectator_feed.h"
+#include "net/spectator_port.h"
 #include "net/time_sync.h"
 
 namespace net {
@@ -35,6 +37,7 @@ struct SessionConfig {
     MatchTerms terms;                      ///< the player (1: the host, who waits; 2: the joiner) and the shared terms
     int inputDelay = DEFAULT_INPUT_DELAY;  ///< frames, 0 ... MAX_INPUT_DELAY
     std::string peer;                      ///< the joiner: the host it looks for, "HOST:PORT", named when it is not found
+    SpectatorPort* spectators = nullptr;   ///< the host: where its spectators are served; none without
 };
 
 /// How a session ended.
@@ -48,7 +51,8 @@ struct SessionEnd {
         NotOurGame,   ///< the other side does not speak this protocol
         CannotReach,  ///< the joiner found no host
         Closed,       ///< the other side closed the connection in the middle of the match
-        Lost,         ///< nothing heard from the other side for LOST_AFTER_US
+        Lost,         ///< nothing heard from the other side, or no keys of a new frame, for LOST_AFTER_US
+        Handshake,    ///< the handshake did not complete within HANDSHAKE_ALLOWED_US
         Apart,        ///< the two games' checksums of one frame differ
     };
     Why why = Why::None;
@@ -84,6 +88,15 @@ public:
     void endAfter(std::int64_t frame);
     /// Escape while waiting or in the handshake gives up (status 0); in the match it is a quit.
     void cancel();
+    /// Ends the match at once (status 0) without waiting for the other side to settle
+    /// its last frames: for a side that quits while the match waits for the other.
+    void abandon();
+    /// Microseconds the match has been waiting for the other side (its keys, or its
+    /// acknowledgement of the last ones); 0 while it runs, and outside the match.
+    std::int64_t waitingUs(std::int64_t nowUs) const;
+    /// Something worth saying that ends nothing ("a connection did not complete the
+    /// handshake"), once; false when there is none.
+    bool takeNotice(std::string& notice);
     /// Once the session has ended: lets the connection go, first waiting a little for the
     /// other side to have our last word (a Bye, a Refuse), unless it stopped answering.
     /// Apart from the end itself, so that the goodbye is not counted as part of the match.
@@ -99,17 +112,39 @@ public:
     double ahead() const { return sync_.ahead(); }
 
 private:
+    // The game as the engine sees it: every settled frame is also handed to the spectators.
+    class FinalTap : public RollbackGame {
+    public:
+        FinalTap(RollbackGame& game, std::optional<SpectatorFeed>& feed) : game_(game), feed_(feed) {}
+        FrameInput readLocalInput(std::int64_t frame) override { return game_.readLocalInput(frame); }
+        void saveState(int slot) override { game_.saveState(slot); }
+        void restoreState(int slot) override { game_.restoreState(slot); }
+        void runFrame(const FrameInput& input, const FrameRun& run) override { game_.runFrame(input, run); }
+        std::uint64_t checksum() override { return game_.checksum(); }
+        void frameFinal(std::int64_t frame, const FrameInput& input) override {
+            game_.frameFinal(frame, input);
+            if (feed_) feed_->settled(input.held);
+        }
+
+    private:
+        RollbackGame& game_;
+        std::optional<SpectatorFeed>& feed_;
+    };
+
     void take(const LinkEvent& event, std::int64_t nowUs);
     void received(const Message& message, std::int64_t nowUs);
     void handshake(const Message& message, std::int64_t nowUs);
     void playing(const Message& message, std::int64_t nowUs);
-    bool acceptInput(const InputMessage& m, std::int64_t nowUs);
+    bool acceptInput(const InputMessage& m);
     void frameTick(std::int64_t nowUs);
     void sendInputs(std::int64_t nowUs);
     void checksumFinal(std::int64_t frame, std::uint64_t value);
     void checkFinished();
     void waitAgain();
     void finish(SessionEnd::Why why, int status, const std::string& message, std::int64_t frame = 0);
+    void checkAlive(std::int64_t nowUs);
+    void heard();
+    void progressed();
     void send(const Message& message, Delivery how);
     void refuse() { ++refused_; }
     std::string cannotReach() const {
@@ -120,6 +155,8 @@ private:
     SessionConfig config_;
     Hello ours_;
     std::optional<Hello> theirs_;
+    std::optional<SpectatorFeed> feed_;
+    FinalTap tap_;
     RollbackEngine engine_;
     FramePacer pacer_;
     TimeSync sync_;
@@ -129,17 +166,23 @@ private:
     Phase phase_ = Phase::Waiting;
     SessionEnd end_;
     std::int64_t startedUs_ = -1;     // when this phase began
-    std::int64_t lastHeardUs_ = 0;    // the last message accepted from the other side
+    std::int64_t lastHeardUs_ = 0;    // when a datagram of the other side was last heard
+    std::int64_t lastProgressUs_ = 0; // when the other side's keys or acknowledgements last moved on
+    std::int64_t heardAtUs_ = 0;      // the time given to what this update takes from the link
+    std::int64_t waitingSinceUs_ = -1;  // when the match began to wait for the other side
+    std::string notice_;
     std::int64_t nextSendUs_ = 0;     // when keys go out again if no frame has run
     std::int64_t nextPingUs_ = 0;
     std::int64_t peerAck_ = 0;        // the last frame of our keys the other side has
     bool heardInput_ = false;         // an input message of the other side was accepted
+    Bytes lastWord_;                  // the Bye, said again while the connection closes
     bool peerLeft_ = false;           // the other side said Bye and is gone
     bool sent_ = false;               // something was queued since the last flush
     bool dropLink_ = false;           // the end needs no goodbye: the other side is silent
     bool left_ = false;               // leave() has let the connection go
     std::int64_t refused_ = 0;
     std::int64_t lastUs_ = 0;         // the time of the last update
+    bool updated_ = false;            // update() has run
 };
 
 }  // namespace net

@@ -1,4 +1,4 @@
-#include "net/session.h"
+#include "net/net_session.h"
 
 // What arrives from the link: the connection's events, and each message checked against
 // what the match allows at that moment before anything of it is used.
@@ -15,9 +15,12 @@ void NetSession::take(const LinkEvent& event, std::int64_t nowUs) {
             if (phase_ != Phase::Waiting) return;
             phase_ = Phase::Handshake;
             startedUs_ = nowUs;
+            lastHeardUs_ = nowUs;
+            nextPingUs_ = nowUs + PING_INTERVAL_US;
             send(ours_, Delivery::Reliable);
             return;
         case Kind::Received: {
+            if (phase_ == Phase::Handshake || phase_ == Phase::Playing) heard();
             Message message;
             if (!decode(event.bytes, message)) {
                 refuse();
@@ -38,12 +41,16 @@ void NetSession::take(const LinkEvent& event, std::int64_t nowUs) {
             if (phase_ == Phase::Waiting && !host) finish(SessionEnd::Why::CannotReach, 1, cannotReach());
             return;
         case Kind::Closed:
-        case Kind::Lost:
+        case Kind::Dropped:
+        case Kind::Lost: {
+            const char* what = event.kind == Kind::Closed    ? "the other game closed the connection"
+                               : event.kind == Kind::Dropped ? "the other game broke off the connection without a goodbye"
+                                                             : "lost the other game: it stopped answering";
             if (phase_ == Phase::Handshake) {
                 if (host)
                     waitAgain();
                 else
-                    finish(SessionEnd::Why::Closed, 1, "the other game closed the connection");
+                    finish(event.kind == Kind::Lost ? SessionEnd::Why::Lost : SessionEnd::Why::Closed, 1, what);
             } else if (phase_ == Phase::Playing && !peerLeft_) {
                 // A side that knows its last frame and holds the other's keys up to it
                 // can finish the match on its own: the other side's goodbye may have been
@@ -51,12 +58,12 @@ void NetSession::take(const LinkEvent& event, std::int64_t nowUs) {
                 if (event.kind == Kind::Closed && engine_.remoteReceived() >= engine_.endFrame()) {
                     peerLeft_ = true;
                     checkFinished();
-                } else if (event.kind == Kind::Closed)
-                    finish(SessionEnd::Why::Closed, 1, "the other game closed the connection");
-                else
-                    finish(SessionEnd::Why::Lost, 1, "lost the other game: nothing heard from it for 5 seconds");
+                } else {
+                    finish(event.kind == Kind::Lost ? SessionEnd::Why::Lost : SessionEnd::Why::Closed, 1, what);
+                }
             }
             return;
+        }
     }
 }
 
@@ -74,6 +81,8 @@ void NetSession::handshake(const Message& message, std::int64_t nowUs) {
         finish(SessionEnd::Why::Refused, 1, refusalText(refusal->reason, ours_, theirs_ ? &*theirs_ : nullptr));
         return;
     }
+    // Pings say the other side is there while the greetings travel; nothing to answer yet.
+    if (typeOf(message) == MessageType::Ping || typeOf(message) == MessageType::Pong) return;
     const auto* hello = std::get_if<Hello>(&message);
     if (!hello) {
         // The other side may already be playing: its first keys can overtake its Hello.
@@ -89,9 +98,11 @@ void NetSession::handshake(const Message& message, std::int64_t nowUs) {
     phase_ = Phase::Playing;
     startedUs_ = nowUs;
     lastHeardUs_ = nowUs;
+    lastProgressUs_ = nowUs;
     nextPingUs_ = nowUs;
     nextSendUs_ = nowUs;
     pacer_.start(nowUs);
+    link_.settle();
 }
 
 void NetSession::playing(const Message& message, std::int64_t nowUs) {
@@ -101,7 +112,7 @@ void NetSession::playing(const Message& message, std::int64_t nowUs) {
     }
     switch (typeOf(message)) {
         case MessageType::Input:
-            if (!acceptInput(std::get<InputMessage>(message), nowUs)) refuse();
+            if (!acceptInput(std::get<InputMessage>(message))) refuse();
             return;
         case MessageType::Checksum: {
             const auto& m = std::get<ChecksumMessage>(message);
@@ -111,7 +122,6 @@ void NetSession::playing(const Message& message, std::int64_t nowUs) {
                 refuse();
                 return;
             }
-            lastHeardUs_ = nowUs;
             if (apart) {
                 send(Bye{ByeReason::Apart, static_cast<std::uint32_t>(*apart)}, Delivery::Reliable);
                 finish(SessionEnd::Why::Apart, 1, "the two games went apart at frame " + std::to_string(*apart), *apart);
@@ -141,15 +151,10 @@ void NetSession::playing(const Message& message, std::int64_t nowUs) {
             return;
         }
         case MessageType::Ping:
-            lastHeardUs_ = nowUs;
             send(Pong{std::get<Ping>(message).id}, Delivery::Unsequenced);
             return;
         case MessageType::Pong:
-            if (!roundTrip_.pong(std::get<Pong>(message).id, nowUs)) {
-                refuse();
-                return;
-            }
-            lastHeardUs_ = nowUs;
+            if (!roundTrip_.pong(std::get<Pong>(message).id, nowUs)) refuse();
             return;
         case MessageType::Refuse:
             // A refusal counts only before the other side has played at all.
@@ -161,12 +166,13 @@ void NetSession::playing(const Message& message, std::int64_t nowUs) {
                    refusalText(std::get<Refuse>(message).reason, ours_, theirs_ ? &*theirs_ : nullptr));
             return;
         case MessageType::Hello:
+        case MessageType::Settled:
             refuse();
             return;
     }
 }
 
-bool NetSession::acceptInput(const InputMessage& m, std::int64_t nowUs) {
+bool NetSession::acceptInput(const InputMessage& m) {
     const std::int64_t localLatest = engine_.localLatest();
     const std::int64_t received = engine_.remoteReceived();
     const std::int64_t first = m.first;
@@ -182,9 +188,11 @@ bool NetSession::acceptInput(const InputMessage& m, std::int64_t nowUs) {
             if (engine_.remembersRemote(f) && engine_.remoteBits(f) != m.keys[f - first]) return false;
     }
     for (std::int64_t f = received + 1; f <= last; ++f) engine_.addRemote(m.keys[f - first]);
+    // Progress is keys of a new frame, or at the end the acknowledgement of ours: what a
+    // peer that only pings, or repeats itself, never gives.
+    if (last > received || m.ack > peerAck_) progressed();
     peerAck_ = std::max<std::int64_t>(peerAck_, m.ack);
     sync_.heard(m.now, m.lag);
-    lastHeardUs_ = nowUs;
     heardInput_ = true;
     return true;
 }
