@@ -135,7 +135,7 @@ TEST(ReplayOptions, HelpVersionAndUsage) {
     const char* options[] = {"-h, --help", "-V, --version", "--data PATH", "--frames N", "--trace PATH|-",
                              "--snapshot F=PATH", "--quiet", "--live", "--record FILE", "--scale N",
                              "--cpu PLAYER[:LEVEL]", "--cpu-seed N", "--host", "--join HOST[:PORT]", "--port N",
-                             "--input-delay N", "--rounds N"};
+                             "--input-delay N", "--rounds N", "--spectate HOST[:PORT]"};
     std::istringstream usage(REPLAY_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);
