@@ -121,7 +121,7 @@ TEST(GameOptions, UsageListsEveryOptionOnALineOfItsOwn) {
     const char* options[] = {"-h, --help", "-V, --version", "--data PATH", "--record FILE", "--watch FILE",
                              "--scale N", "--fullscreen", "--pads", "--cpu PLAYER[:LEVEL]", "--cpu-seed N",
                              "--host", "--join HOST[:PORT]", "--port N", "--input-delay N",
-                             "--rounds N", "--menu"};
+                             "--rounds N", "--menu", "--spectate HOST[:PORT]"};
     std::istringstream usage(GAME_USAGE);
     std::vector<std::string> lines;
     for (std::string line; std::getline(usage, line);) lines.push_back(line);
