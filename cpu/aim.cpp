@@ -134,17 +134,18 @@ ShotPlan planShot(const ShotSetup& s) {
         const Vec r = images[i];
         if (i > 0 && length(r) > outOfReach) continue;
         const double want = angleOf(r);
-        double heading = want;
+        // Without a lead the shooter believes the target stays where it is.
+        double heading = s.lead ? want + s.leadHint : want;
+        Vec launch = shotLaunchVelocity(s.shipVel, heading);
         // Turn the launch heading until the shot's line relative to the target points at it.
         for (int iter = 0; iter < 6 && s.lead; ++iter) {
-            const Vec u = shotLaunchVelocity(s.shipVel, heading) - targetStep;
-            const double error = turnNeeded(angleOf(u), want);
-            heading += error;
+            const double error = turnNeeded(angleOf(launch - targetStep), want);
             if (std::fabs(error) < 1e-4) break;
+            heading += error;
+            launch = shotLaunchVelocity(s.shipVel, heading);
         }
-        // Without a lead the shooter believes the target stays where it is.
-        const Vec launch = shotLaunchVelocity(s.shipVel, heading);
-        const ShotPlan p = candidate(s, r, launch - targetStep, heading, launch);
+        ShotPlan p = candidate(s, r, launch - targetStep, heading, launch);
+        p.lead = turnNeeded(want, heading);
         if (better(p, best)) best = p;
     }
     return best;

@@ -24,6 +24,7 @@ struct ShotSetup {
     int maxFrames = 90;       ///< longest flight that counts
     bool everyImage = true;   ///< also aim at the target's images across the edges
     bool lead = true;         ///< aim where the target will be, not where it is
+    double leadHint = 0;      ///< where the search for the lead starts, radians off the straight line
     const std::vector<BodyView>* obstacles = nullptr;  ///< rocks that may stand in the way
     double obstacleMass = 300;  ///< rocks at least this heavy stop a shot; lighter ones it pushes aside
 };
@@ -37,6 +38,7 @@ struct ShotPlan {
     double miss = 0;          ///< how far the shot's line passes from the target's centre
     double distance = 0;      ///< from shooter to the target image, world units
     bool blocked = false;     ///< a heavy rock stands in the way before the target
+    double lead = 0;          ///< the launch heading's angle off the straight line to the target image
 };
 
 /// The launch heading that hits the target's centre soonest, over the images allowed,

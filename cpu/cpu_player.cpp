@@ -98,7 +98,11 @@ PlayerKeys CpuPlayer::decideOn(const Perception& now, const Perception& seen) {
     }
 
     ShotSetup setup = setupAgainst(ship, seen);
+    // The lead changes little from one frame to the next: the last one may be where the
+    // search for this one starts.
+    if (tuning_.startsFromLastLead) setup.leadHint = leadHint_;
     const ShotPlan plan = planShot(setup);
+    leadHint_ = plan.lead;
     const double planAim = plan.heading + aimError_;
     const double aim = chooseAim(ship, seen.foe, plan, planAim);
     hold(chooseThrust(ship, seen, aim));

@@ -47,6 +47,7 @@ private:
     std::vector<Perception> history_;  // the last frames seen, for a level that reacts late
     std::vector<BodyView> obstacles_;  // this frame's rocks heavy enough to stop a shot
     std::int64_t frames_ = 0;
+    double leadHint_ = 0;
     double lastAim_ = 0;
     bool hasLastAim_ = false;
     double aimError_ = 0;

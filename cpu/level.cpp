@@ -84,6 +84,9 @@ LevelTuning hardTuning() {
     t.leads = true;
     t.tracksAim = true;
     t.everyImage = true;
+    // It weighs the target's images across the edges every frame: from where the lead
+    // was a frame ago, the search for it is short.
+    t.startsFromLastLead = true;
     t.checksHit = true;
     t.aimTolerance = 0.6;
     t.maxFlight = 90;

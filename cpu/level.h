@@ -26,6 +26,7 @@ struct LevelTuning {
     bool reckons = false;   ///< moves the other ship it saw late on by the velocity it saw
     bool tracksAim;         ///< turns with a target that crosses, not only towards it
     bool everyImage;        ///< also shoots across the edges when that is shorter
+    bool startsFromLastLead = false;  ///< its search for the lead starts from the last frame's
     bool checksHit;         ///< fires only when its real heading's shot will hit
     double aimTolerance;    ///< share of the contact radius its aim may be off when it fires
     int maxFlight;          ///< longest flight of a shot it fires, frames

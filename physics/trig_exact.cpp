@@ -4,9 +4,9 @@
 
 namespace {
 
-/// Bits of the values the tables and the error measures are made from: far more than
-/// the three doubles of ExactParts hold.
-constexpr int PRECISE_BITS = 400;
+/// Bits of the values the tables and the error measures are made from: more than the
+/// three doubles of ExactParts hold (at least 159 bits).
+constexpr int PRECISE_BITS = 200;
 
 /// An MPFR number for the length of one call.
 class Number {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "physics/double_double.h"
-#include "physics/trig_exact.h"
+#include "physics/trig_tables.h"
 
 // Sine and cosine: |x| = A + r, A = k pi/512, |r| <= pi/1024, then
 //   sin(A + r) = sin(A) cos(r) + cos(A) sin(r),  cos(A + r) = cos(A) cos(r) - sin(A) sin(r),
@@ -41,82 +41,6 @@
 
 namespace {
 
-constexpr int QUARTER = 256;  // steps of pi/512 in a quarter turn
-constexpr int ATAN_STEPS = 256;
-
-/// sin(n pi/512) as a double-double, its hi also cut in halves for exact products.
-struct SinEntry {
-    double hi, lo, hiHigh, hiLow;
-};
-
-struct SinTable {
-    SinEntry s[QUARTER + 1];
-    // pi/512 in four parts, the first three of 35 bits, so that k times each of them is
-    // exact for k < 2^18.
-    double step1, step2, step3, step4;
-    double stepsPerRadian;  // only picks the nearest step
-};
-
-/// v cut to its leading 35 bits.
-double leading35(double v) {
-    int e;
-    const double m = std::frexp(v, &e);
-    return std::ldexp(std::trunc(std::ldexp(m, 35)), e - 35);
-}
-
-SinTable makeSinTable() {
-    SinTable t{};
-    for (int n = 0; n <= QUARTER; ++n) {
-        const ExactParts p = sinOfPiTimes(n, 2 * QUARTER);
-        const DoubleDouble halves = splitHalves(p.hi);
-        t.s[n] = {p.hi, p.mid, halves.hi, halves.lo};
-    }
-    // Cut from pi/512 in three doubles; each rest is exact as a double-double.
-    const ExactParts step = piTimes(1, 2 * QUARTER);
-    t.step1 = leading35(step.hi);
-    DoubleDouble rest = twoSum(step.hi - t.step1, step.mid);
-    t.step2 = leading35(rest.hi);
-    rest = twoSum(rest.hi - t.step2, rest.lo);
-    t.step3 = leading35(rest.hi);
-    t.step4 = ((rest.hi - t.step3) + rest.lo) + step.lo;
-    t.stepsPerRadian = 1 / step.hi;
-    return t;
-}
-
-const SinTable& sinTable() {
-    static const SinTable table = makeSinTable();
-    return table;
-}
-
-struct AtanTable {
-    DoubleDouble a[ATAN_STEPS + 1];  // atan(j/256)
-    // By octant (|y| > |x|, then x < 0): what a is added to, and its sign.
-    DoubleDouble offset[4];
-    double offsetSign[4];
-};
-
-AtanTable makeAtanTable() {
-    AtanTable t{};
-    for (int j = 0; j <= ATAN_STEPS; ++j) {
-        const ExactParts p = atanParts(j / double{ATAN_STEPS});
-        t.a[j] = {p.hi, p.mid};
-    }
-    const ExactParts h = piTimes(1, 2), p = piTimes(1, 1);
-    const DoubleDouble halfPi{h.hi, h.mid}, pi{p.hi, p.mid};
-    const DoubleDouble offsets[4] = {{0, 0}, halfPi, pi, halfPi};
-    const double signs[4] = {1, -1, -1, 1};
-    for (int i = 0; i < 4; ++i) {
-        t.offset[i] = offsets[i];
-        t.offsetSign[i] = signs[i];
-    }
-    return t;
-}
-
-const AtanTable& atanTable() {
-    static const AtanTable table = makeAtanTable();
-    return table;
-}
-
 constexpr double SIN_RELATIVE = 0x1p-65;
 constexpr double SIN_ABSOLUTE = 0x1p-128;
 constexpr double ATAN_RELATIVE = 0x1p-66;
@@ -131,7 +55,7 @@ struct Reduced {
 
 /// ax in the estimate's range.
 [[gnu::always_inline]] inline Reduced reduce(double ax) {
-    const SinTable& t = sinTable();
+    const SinTable& t = SIN_TABLE;
     // k, the nearest whole number of steps: the sum's last bit is worth 1, so kd is k
     // exactly, and the sum's low bits are k's.
     const double shifted = ax * t.stepsPerRadian + 0x1.8p52;
@@ -153,12 +77,12 @@ struct Reduced {
 
     // sin(A) and cos(A) from the quarter turn's table: the quadrant picks the entries
     // and their signs, without a branch.
-    const std::uint64_t q = kBits & (4 * QUARTER - 1);
-    const int n = static_cast<int>(q & (QUARTER - 1));
-    const int quadrant = static_cast<int>(q / QUARTER);
+    const std::uint64_t q = kBits & (4 * QUARTER_STEPS - 1);
+    const int n = static_cast<int>(q & (QUARTER_STEPS - 1));
+    const int quadrant = static_cast<int>(q / QUARTER_STEPS);
     const int odd = quadrant & 1;
-    const SinEntry& se = t.s[odd ? QUARTER - n : n];
-    const SinEntry& ce = t.s[odd ? n : QUARTER - n];
+    const SinEntry& se = t.s[odd ? QUARTER_STEPS - n : n];
+    const SinEntry& ce = t.s[odd ? n : QUARTER_STEPS - n];
     static constexpr double SIN_SIGN[4] = {1, 1, -1, -1}, COS_SIGN[4] = {1, -1, -1, 1};
     const double sSign = SIN_SIGN[quadrant], cSign = COS_SIGN[quadrant];
     out.sa = {se.hi * sSign, se.lo * sSign};
@@ -221,10 +145,11 @@ TrigEstimate cosEstimate(double x) {
     return cosOf(reduce(ax));
 }
 
-TrigEstimate atan2Estimate(double y, double x) {
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    if (!(ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300)) return {};
-    const AtanTable& t = atanTable();
+namespace {
+
+/// atan2(y, x), both sizes within the estimate's range.
+[[gnu::always_inline]] inline TrigEstimate atan2Of(double y, double x, double ax, double ay) {
+    const AtanTable& t = ATAN_TABLE;
     const bool swap = ay > ax;
     const double num = swap ? ax : ay, den = swap ? ay : ax;
 
@@ -262,6 +187,18 @@ TrigEstimate atan2Estimate(double y, double x) {
     e.bound = std::fabs(a.hi) * ATAN_RELATIVE;
     e.ready = true;
     return e;
+}
+
+bool inAtan2Range(double ax, double ay) {
+    return ax >= 0x1p-300 && ax <= 0x1p300 && ay >= 0x1p-300 && ay <= 0x1p300;
+}
+
+}  // namespace
+
+TrigEstimate atan2Estimate(double y, double x) {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (!inAtan2Range(ax, ay)) return {};
+    return atan2Of(y, x, ax, ay);
 }
 
 namespace {
@@ -339,7 +276,8 @@ bool atan2Quick(double y, double x, double& out) {
         out = std::copysign(ROUNDED_HALF_PI, y);
         return true;
     }
-    return decided(atan2Estimate(y, x), out);
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    return inAtan2Range(ax, ay) && decided(atan2Of(y, x, ax, ay), out);
 }
 
 unsigned sinCosQuick(double x, double& sinOut, double& cosOut) {
