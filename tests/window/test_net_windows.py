@@ -7,7 +7,8 @@ waits exits 0; a joiner with no host exits 1, saying where it looked in a messag
 as well as on standard error. A match that waits for a joiner that stopped (its
 process halted) still reads the window's keys: Escape, or a Ctrl-C, ends it at once
 with status 0. A window spectating a match of two headless players shows it and records
-the host's frames exactly."""
+the host's frames exactly; Escape in a spectator's window leaves at once while the
+players play on."""
 
 import os
 import signal
@@ -152,11 +153,59 @@ def spectated(args):
                 "the spectator's recording holds other frames than the host's")
 
 
+def spectator_leaves(args):
+    """Escape in a spectator's window leaves at once; the players play on to their end."""
+    with h.Session(args.game, args.data) as s:
+        env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
+        port = free_port()
+        script = os.path.join(s.dir, "idle.keys")
+        with open(script, "w") as f:
+            f.write("700\n")
+        traces = [os.path.join(s.dir, n + ".jsonl") for n in ("host", "join")]
+        procs = []
+        try:
+            host_err = os.path.join(s.dir, "host.err")
+            with open(host_err, "wb") as err:
+                procs.append(subprocess.Popen([args.replay, "--data", args.data, "--trace", traces[0], "--host",
+                                               "--port", str(port), script], env=dict(os.environ, **env),
+                                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err))
+            deadline = time.time() + 10
+            while b"waiting for player 2" not in open(host_err, "rb").read():
+                h.check(time.time() < deadline, "the host did not listen")
+                time.sleep(0.05)
+            procs.append(subprocess.Popen([args.replay, "--data", args.data, "--trace", traces[1], "--join",
+                                           "127.0.0.1:%d" % port, script], env=dict(os.environ, **env),
+                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL))
+            s.start_game(env_extra=env, args=["--spectate", "127.0.0.1:%d" % port])
+            s.find_window()
+            time.sleep(2)
+            h.check(s.game.poll() is None, "the spectator ended early: %s" % s.stderr_text())
+            asked = time.time()
+            s.key_down("Escape")
+            try:
+                status = s.wait_exit(5)
+            finally:
+                s.key_up("Escape")
+            took = time.time() - asked
+            statuses = [p.wait(20) for p in procs]
+        finally:
+            for p in procs:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+        h.check(status == 0 and took <= 1.0, "Escape left the watch with status %d after %.1f s" % (status, took))
+        h.check(statuses == [0, 0], "the players ended with %r after the spectator left" % statuses)
+        h.check(open(traces[0]).read() == open(traces[1]).read() and open(traces[0]).read().count("\n") == 700,
+                "the players' match did not go on to its end alike")
+
+
 def body():
     args = h.parse_args(["--replay"])
     given_up_and_unreachable(args)
     quit_while_waiting(args)
     spectated(args)
+    spectator_leaves(args)
     with h.Session(args.game, args.data) as s:
         env = {"VORLANTH_NET_ADDRESS": "127.0.0.1"}
         port = free_port()

@@ -126,6 +126,15 @@ TEST(ReplayOptions, DefaultsAreTheToolAsItWasAndDashIsAScript) {
     EXPECT_EQ(dashes.options.script, "--odd-name.keys");
 }
 
+TEST(ReplayOptions, ASpectatorTakesNoScript) {
+    const auto watching = parse({"--spectate", "192.0.2.7:30000", "--trace", "t.jsonl"});
+    ASSERT_EQ(watching.action, CommandAction::Run) << watching.error;
+    EXPECT_EQ(watching.options.spectateHost, "192.0.2.7");
+    EXPECT_EQ(watching.options.spectatePort, 30000);
+    EXPECT_EQ(parse({"--spectate", "h", "w.keys"}).action, CommandAction::Fail);
+    EXPECT_EQ(parse({"--spectate", "h", "--join", "h"}).action, CommandAction::Fail);
+}
+
 TEST(ReplayOptions, HelpVersionAndUsage) {
     EXPECT_EQ(parse({"-h"}).action, CommandAction::Help);
     EXPECT_EQ(parse({"--help", "--frames", "0"}).action, CommandAction::Help);
