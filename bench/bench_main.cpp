@@ -119,16 +119,16 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
     for (auto _ : state) {
         startPass(*scene, fresh);
         if (scene->nextFrame() == scene->setup().firstFrame) {
-            objects = static_cast<double>(scene->session().match.world.objects.size());
+            objects = static_cast<double>(scene->shown().match.world.objects.size());
         }
-        ShownMatch& session = scene->session();
+        ShownMatch& shown = scene->shown();
         SoundCallLog& sound = scene->sound();
         const FrameInput keys = scene->nextKeys();
         sound.calls.clear();
         double t[PARTS];
 
         // No Backspace in a measured window: the toggle changes nothing and is not timed.
-        Match& match = session.match;
+        Match& match = shown.match;
         toggleOverlay(match, keys);
         Clock::time_point start = Clock::now();
         stepMatch(match, keys);
@@ -161,21 +161,21 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         t[CLEAR] = nanosSince(start);
 
         start = Clock::now();
-        drawBars(session);
+        drawBars(shown);
         t[BARS] = nanosSince(start);
 
-        RenderTarget target = frameTarget(session, FrameOutput{window, false, &sound, nullptr});
+        RenderTarget target = frameTarget(shown, FrameOutput{window, false, &sound, nullptr});
         start = Clock::now();
-        drawMatchWorld(session, target);
+        drawMatchWorld(shown, target);
         t[WORLD] = nanosSince(start);
 
         // The same picture once more with the overlay: drawing changes nothing in the
         // match, and the sound log is only a record.
         clearPicture();
-        drawBars(session);
+        drawBars(shown);
         target.overlay = true;
         start = Clock::now();
-        drawMatchWorld(session, target);
+        drawMatchWorld(shown, target);
         t[WORLD_OVERLAY] = nanosSince(start);
 
         start = Clock::now();
@@ -183,8 +183,8 @@ void framePartsBenchmark(benchmark::State& state, Scene* scene) {
         t[STRETCH] = nanosSince(start);
 
         start = Clock::now();
-        printTelemetry(session, window);
-        printRounds(session, window);
+        printTelemetry(shown, window);
+        printRounds(shown, window);
         t[TELEMETRY] = nanosSince(start);
 
         scene->frameDone();
@@ -216,12 +216,12 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
     for (auto _ : state) {
         startPass(*scene, fresh);
         if (scene->nextFrame() == scene->setup().firstFrame) {
-            objects = static_cast<double>(scene->session().match.world.objects.size());
+            objects = static_cast<double>(scene->shown().match.world.objects.size());
         }
-        ShownMatch& session = scene->session();
+        ShownMatch& shown = scene->shown();
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
-        Match& match = session.match;
+        Match& match = shown.match;
         toggleOverlay(match, keys);
 
         const Clock::time_point start = Clock::now();
@@ -232,8 +232,8 @@ void stepBenchmark(benchmark::State& state, Scene* scene, bool allPairs) {
         wrapPositions(match.world);
         playRounds(match);
         const FrameOutput output{window, false, &scene->sound(), nullptr};
-        drawFrame(session, frameTarget(session, output));
-        presentFrame(session, output);
+        drawFrame(shown, frameTarget(shown, output));
+        presentFrame(shown, output);
         scene->frameDone();
         total += step;
         state.SetIterationTime(step * 1e-9);
@@ -253,13 +253,13 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
     for (auto _ : state) {
         startPass(*scene, fresh);
         if (scene->nextFrame() == scene->setup().firstFrame) {
-            objects = static_cast<double>(scene->session().match.world.objects.size());
+            objects = static_cast<double>(scene->shown().match.world.objects.size());
         }
         const FrameInput keys = scene->nextKeys();
         scene->sound().calls.clear();
 
         Clock::time_point start = Clock::now();
-        runFrame(scene->session(), keys, FrameOutput{window, false, &scene->sound(), nullptr});
+        runFrame(scene->shown(), keys, FrameOutput{window, false, &scene->sound(), nullptr});
         const double frame = nanosSince(start);
         scene->frameDone();
 
@@ -282,15 +282,15 @@ void wholeFrameBenchmark(benchmark::State& state, Scene* scene) {
 /// very match it replaces, so every iteration does the same work.
 void stateBenchmark(benchmark::State& state, Scene* scene) {
     scene->build();
-    ShownMatch& session = scene->session();
-    const double objects = static_cast<double>(scene->session().match.world.objects.size());
+    ShownMatch& shown = scene->shown();
+    const double objects = static_cast<double>(scene->shown().match.world.objects.size());
     double saveTotal = 0, restoreTotal = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        const MatchState saved = saveMatch(session.match);
+        const MatchState saved = saveMatch(shown.match);
         const double save = nanosSince(start);
         start = Clock::now();
-        restoreMatch(session.match, saved);
+        restoreMatch(shown.match, saved);
         const double restore = nanosSince(start);
         saveTotal += save;
         restoreTotal += restore;
@@ -323,12 +323,12 @@ void cpuDecisionBenchmark(benchmark::State& state, Scene* scene) {
         double t[LEVELS];
         for (int i = 0; i < LEVELS; ++i) {
             const Clock::time_point start = Clock::now();
-            benchmark::DoNotOptimize(players[2 * i].decide(scene->session().match.world));
-            benchmark::DoNotOptimize(players[2 * i + 1].decide(scene->session().match.world));
+            benchmark::DoNotOptimize(players[2 * i].decide(scene->shown().match.world));
+            benchmark::DoNotOptimize(players[2 * i + 1].decide(scene->shown().match.world));
             t[i] = nanosSince(start) / 2;
         }
         scene->sound().calls.clear();
-        runFrame(scene->session(), scene->nextKeys(), FrameOutput{window, false, &scene->sound(), nullptr});
+        runFrame(scene->shown(), scene->nextKeys(), FrameOutput{window, false, &scene->sound(), nullptr});
         scene->frameDone();
         for (int i = 0; i < LEVELS; ++i) total[i] += t[i];
         state.SetIterationTime((t[0] + t[1] + t[2]) * 1e-9);
@@ -346,7 +346,7 @@ void cpuDecisionBenchmark(benchmark::State& state, Scene* scene) {
 void rollbackBenchmark(benchmark::State& state, Scene* scene) {
     constexpr int DEPTH = 8;
     scene->build();
-    Match& match = scene->session().match;
+    Match& match = scene->shown().match;
     const MatchState before = saveMatch(match);
     FrameInput keys[DEPTH];
     for (FrameInput& k : keys) {

@@ -69,13 +69,13 @@ bool Scene::load(const SceneSetup& setup, const std::string& scenesDir, std::str
 void Scene::build(std::string* traceLine) {
     // Everything a match changes is put back as start-up leaves it, so the match plays
     // exactly as the first one of a process would.
-    if (session_) {
-        resetMatch(*session_);
+    if (shown_) {
+        resetMatch(*shown_);
     } else {
-        session_.emplace(startShownMatch());
+        shown_.emplace(startShownMatch());
     }
     // A script with a rounds header is a match of rounds, as in the replay tool.
-    session_->match.roundsToWin = script_.rounds();
+    shown_->match.roundsToWin = script_.rounds();
     // The frames before the window are not measured and nobody sees them: the library
     // paints nothing into a back buffer whose clip rectangle is empty, and every frame
     // repaints the whole picture, so the window starts as it would in the game.
@@ -85,15 +85,15 @@ void Scene::build(std::string* traceLine) {
     for (next_ = 1; next_ <= last; ++next_) {
         sound_.calls.clear();
         const bool traced = traceLine && next_ == last;
-        runFrame(*session_, nextKeys(), FrameOutput{nullptr, false, &sound_, traced ? &sprites : nullptr});
+        runFrame(*shown_, nextKeys(), FrameOutput{nullptr, false, &sound_, traced ? &sprites : nullptr});
         if (traced) {
             traceLine->clear();
-            appendTraceLine(*traceLine, next_, session_->match, sprites, sound_);
+            appendTraceLine(*traceLine, next_, shown_->match, sprites, sound_);
         }
     }
     set_clip_rect(backBuffer, 0, 0, backBuffer->w - 1, backBuffer->h - 1);
     sound_.calls.clear();
     // The big rock as the game builds it, at random places all over the world.
-    World& world = session_->match.world;
+    World& world = shown_->match.world;
     for (int n = countRocks(world); n < setup_.rocks; ++n) world.addObject(splitRock(world, nullptr));
 }

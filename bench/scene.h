@@ -54,14 +54,14 @@ public:
     /// Marks the next frame as run.
     void frameDone() { ++next_; }
 
-    ShownMatch& session() { return *session_; }
+    ShownMatch& shown() { return *shown_; }
     /// The sound device of a machine without a sound card, as in the replay tool.
     SoundCallLog& sound() { return sound_; }
 
 private:
     SceneSetup setup_;
     KeyScript script_;
-    std::optional<ShownMatch> session_;
+    std::optional<ShownMatch> shown_;
     SoundCallLog sound_;
     std::int64_t next_ = 1;
 };

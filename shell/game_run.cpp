@@ -102,8 +102,8 @@ int runGame(const GameOptions& options) {
 
     int status = 0;
     {
-        ShownMatch session = startShownMatch();
-        session.match.roundsToWin = rounds;
+        ShownMatch shown = startShownMatch();
+        shown.match.roundsToWin = rounds;
         LibrarySound sound;
         {
             PictureSurface surface;
@@ -117,23 +117,23 @@ int runGame(const GameOptions& options) {
             GameSources sources;
             sources.watched = &watched;
             sources.pads = &pads;
-            InputSource& input = chooseGameInput(options, session.match.world, sources);
+            InputSource& input = chooseGameInput(options, shown.match.world, sources);
             std::optional<WatchControl> viewer;
             if (!options.watch.empty()) viewer.emplace();
             // A match played runs until Escape: no last frame.
             const std::int64_t lastFrame = viewer ? watched.frames() : std::numeric_limits<std::int64_t>::max();
             if (!options.spectateHost.empty()) {
-                status = watchNetworkMatch(options, session, output, recorder);
+                status = watchNetworkMatch(options, shown, output, recorder);
             } else if (networkMatch(options.match)) {
-                status = playNetworkMatch(options, session, input, output, recorder);
+                status = playNetworkMatch(options, shown, input, output, recorder);
             } else {
                 runFrameLoop(input, lastFrame, [&](std::int64_t frame, const FrameInput& keys) {
                     if (viewer && !viewerLetsPlay(*viewer, sources.keyboard, frame)) return false;
                     recorder.add(keys);
-                    runFrame(session, keys, output);
-                    return !stopRequested() && !matchOver(session.match.rounds);
+                    runFrame(shown, keys, output);
+                    return !stopRequested() && !matchOver(shown.match.rounds);
                 });
-                if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(session.match.rounds).c_str());
+                if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(shown.match.rounds).c_str());
             }
         }
         // A match that failed before its first frame (the network) leaves no recording.

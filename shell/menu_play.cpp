@@ -95,31 +95,31 @@ bool pauseLetsPlay(PauseControl& pause, const FrameOutput& output) {
 
 }  // namespace
 
-std::string playMenuMatch(const GameOptions& options, ShownMatch& session, LibrarySound& sound,
+std::string playMenuMatch(const GameOptions& options, ShownMatch& shown, LibrarySound& sound,
                           const FrameOutput& output, PadReader& pads) {
-    resetMatch(session);
-    session.match.roundsToWin = options.match.rounds;
+    resetMatch(shown);
+    shown.match.roundsToWin = options.match.rounds;
     KeyRecorder recorder;
     const std::string recording = startRecording(options, recorder);
     GameSources sources;
     sources.pads = &pads;
-    InputSource& input = chooseGameInput(options, session.match.world, sources);
+    InputSource& input = chooseGameInput(options, shown.match.world, sources);
     waitForRelease(chooseKeyHeld);
 
     std::string message;
     if (networkMatch(options.match)) {
-        playNetworkMatch(options, session, input, output, recorder, &message);
+        playNetworkMatch(options, shown, input, output, recorder, &message);
     } else {
         PauseControl pause;
         const std::int64_t untilEscape = std::numeric_limits<std::int64_t>::max();
         const std::int64_t played = runFrameLoop(input, untilEscape, [&](std::int64_t, const FrameInput& keys) {
             if (!pauseLetsPlay(pause, output)) return false;
             recorder.add(keys);
-            runFrame(session, keys, output);
-            return !stopRequested() && !matchOver(session.match.rounds);
+            runFrame(shown, keys, output);
+            return !stopRequested() && !matchOver(shown.match.rounds);
         });
-        if (session.match.roundsToWin > 0 && played > 0) {
-            message = resultLine(session.match.rounds);
+        if (shown.match.roundsToWin > 0 && played > 0) {
+            message = resultLine(shown.match.rounds);
             std::fprintf(stderr, "%s\n", message.c_str());
         }
     }
@@ -136,7 +136,7 @@ std::string playMenuMatch(const GameOptions& options, ShownMatch& session, Libra
     return message;
 }
 
-std::string watchLastMatch(const GameOptions& options, ShownMatch& session, const FrameOutput& output) {
+std::string watchLastMatch(const GameOptions& options, ShownMatch& shown, const FrameOutput& output) {
     const std::string folder = recordingsFolderPath();
     const std::string path = folder.empty() ? folder : newestRecordingPath(folder);
     if (path.empty()) return "no match has been recorded yet";
@@ -148,17 +148,17 @@ std::string watchLastMatch(const GameOptions& options, ShownMatch& session, cons
     if (!matchRounds(PROGRAM, 0, &watched, rounds, message)) return message;
     GameOptions watching = options;
     watching.watch = path;
-    resetMatch(session);
-    session.match.roundsToWin = rounds;
+    resetMatch(shown);
+    shown.match.roundsToWin = rounds;
     GameSources sources;
     sources.watched = &watched;
-    InputSource& input = chooseGameInput(watching, session.match.world, sources);
+    InputSource& input = chooseGameInput(watching, shown.match.world, sources);
     waitForRelease(chooseKeyHeld);
     WatchControl viewer;
     runFrameLoop(input, watched.frames(), [&](std::int64_t frame, const FrameInput& keys) {
         if (!viewerLetsPlay(viewer, sources.keyboard, frame)) return false;
-        runFrame(session, keys, output);
-        return !stopRequested() && !matchOver(session.match.rounds);
+        runFrame(shown, keys, output);
+        return !stopRequested() && !matchOver(shown.match.rounds);
     });
     if (output.sound) releaseEngineVoices(*output.sound);
     waitForRelease(escapeHeld);

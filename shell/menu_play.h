@@ -15,10 +15,10 @@ class LibrarySound;
 /// error, where that folder cannot be written). A match off the network pauses and
 /// resumes with P. Returns what the menu shows of it: its result, or why it could not
 /// be played or went no further.
-std::string playMenuMatch(const GameOptions& options, ShownMatch& session, LibrarySound& sound,
+std::string playMenuMatch(const GameOptions& options, ShownMatch& shown, LibrarySound& sound,
                           const FrameOutput& output, PadReader& pads);
 
 /// Watches the newest recording as --watch does (Space pauses, Right steps, Escape
 /// ends it). Returns what the menu shows afterwards: empty, or why there was nothing
 /// to watch.
-std::string watchLastMatch(const GameOptions& options, ShownMatch& session, const FrameOutput& output);
+std::string watchLastMatch(const GameOptions& options, ShownMatch& shown, const FrameOutput& output);

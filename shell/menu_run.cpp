@@ -74,18 +74,18 @@ void save(const std::string& path, const MenuSettings& settings) {
 }
 
 // One picture of the menu: the stars as a match shows them, the lines over them.
-void drawMenu(BITMAP* composed, World& sky, Starfield& stars, const ShownMatch& session, const MenuPicture& picture) {
+void drawMenu(BITMAP* composed, World& sky, Starfield& stars, const ShownMatch& shown, const MenuPicture& picture) {
     stars.update(sky);
     clear_bitmap(backBuffer);
-    drawStars(backBuffer, stars, session.starShades);
+    drawStars(backBuffer, stars, shown.starShades);
     stretchPicture(composed);
     drawMenuPicture(composed, picture);
 }
 
 // The menu's frames until it is left: the keys pressed since the last, then its picture.
 // Returns the exit status.
-int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuState& state, ShownMatch& session,
-             LibrarySound& sound, MenuScreen& shown, BITMAP* composed, PadReader& pads) {
+int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuState& state, ShownMatch& shown,
+             LibrarySound& sound, MenuScreen& menuScreen, BITMAP* composed, PadReader& pads) {
     // The menu's stars in a world of their own, which draws their random numbers and
     // nothing else.
     World sky;
@@ -108,18 +108,18 @@ int menuLoop(const GameOptions& options, const std::string& settingsPath, MenuSt
                 save(settingsPath, state.settings);
                 GameOptions match;
                 if (!menuMatchOptions(state.settings, options, match, message)) break;
-                if (!shown.show(DisplayChoice{match.match.scale, match.fullscreen})) return 1;
-                message = playMenuMatch(match, session, sound, shown.output(&sound), pads);
+                if (!menuScreen.show(DisplayChoice{match.match.scale, match.fullscreen})) return 1;
+                message = playMenuMatch(match, shown, sound, menuScreen.output(&sound), pads);
                 break;
             }
             case MenuAction::WatchLast:
-                message = watchLastMatch(options, session, shown.output(&sound));
+                message = watchLastMatch(options, shown, menuScreen.output(&sound));
                 break;
             }
         }
-        drawMenu(composed, sky, stars, session, pictureOf(state, message));
+        drawMenu(composed, sky, stars, shown, pictureOf(state, message));
         vsync();
-        const FrameOutput out = shown.output(nullptr);
+        const FrameOutput out = menuScreen.output(nullptr);
         acquire_bitmap(out.window);
         blit(composed, out.window, 0, 0, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
         release_bitmap(out.window);
@@ -153,18 +153,18 @@ int runMenu(const GameOptions& options) {
 
     int status = 0;
     {
-        ShownMatch session = startShownMatch();
+        ShownMatch shown = startShownMatch();
         LibrarySound sound;
         {
-            MenuScreen shown;
-            shown.display = display;
-            shown.place = place;
+            MenuScreen menuScreen;
+            menuScreen.display = display;
+            menuScreen.place = place;
             BITMAP* composed = create_bitmap(WINDOW_WIDTH, WINDOW_HEIGHT);
-            if (!composed || !shown.surface.open(screen, place)) {
+            if (!composed || !menuScreen.surface.open(screen, place)) {
                 allegro_message("Unable to create the %dx%d picture\n", WINDOW_WIDTH, WINDOW_HEIGHT);
                 return 1;
             }
-            status = menuLoop(options, settingsPath, state, session, sound, shown, composed, pads);
+            status = menuLoop(options, settingsPath, state, shown, sound, menuScreen, composed, pads);
             destroy_bitmap(composed);
         }
         save(settingsPath, state.settings);

@@ -17,9 +17,9 @@ namespace {
 // frames recorded.
 class WindowMatch : public MatchRollback {
 public:
-    WindowMatch(ShownMatch& session, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
+    WindowMatch(ShownMatch& shown, InputSource& input, int player, bool eitherSet, const FrameOutput& output,
                 KeyRecorder& recorder)
-        : MatchRollback(session.match), session_(session), input_(input), player_(player), eitherSet_(eitherSet),
+        : MatchRollback(shown.match), shown_(shown), input_(input), player_(player), eitherSet_(eitherSet),
           output_(output), recorder_(recorder) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
@@ -39,14 +39,14 @@ public:
         if (run.rerun)
             runFrameUnseen(match(), input);
         else
-            ::runFrame(session_, input, output_);
+            ::runFrame(shown_, input, output_);
         noteRun(run.frame);
     }
 
     void frameFinal(std::int64_t, const FrameInput& input) override { recorder_.add(input); }
 
 private:
-    ShownMatch& session_;
+    ShownMatch& shown_;
     InputSource& input_;
     int player_;
     bool eitherSet_;
@@ -83,7 +83,7 @@ int failed(const std::string& message, std::string* failure) {
 
 }  // namespace
 
-int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSource& input, const FrameOutput& output,
+int playNetworkMatch(const GameOptions& options, ShownMatch& shown, InputSource& input, const FrameOutput& output,
                      KeyRecorder& recorder, std::string* failure) {
     const MatchOptions& match = options.match;
     std::string error;
@@ -93,15 +93,15 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& session, InputSourc
     const auto link = openNetworkLink(match, error);
     if (!link) return failed((match.host ? "--host: " : "--join: ") + error, failure);
 
-    FrameOutput shown = output;
-    shown.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
+    FrameOutput paced = output;
+    paced.waitForRetrace = false;  // the session keeps the match's pace, with the other machine's
     const int player = networkPlayer(match);
     // The computer plays its own player's place only; a person may use either key set.
-    WindowMatch game(session, input, player, match.cpuFor(player) == nullptr, shown, recorder);
+    WindowMatch game(shown, input, player, match.cpuFor(player) == nullptr, paced, recorder);
     net::SessionConfig config = sessionConfig(match, terms);
     if (match.host) config.spectators = link.get();  // the host serves any spectators
     net::NetSession net(game, *link, config);
-    showText(shown, waitingText(match));
+    showText(paced, waitingText(match));
     bool played = false;
     runNetworkSession(net, *link, [&] {
         // Every frame period at least, whether or not a frame runs: a match that waits

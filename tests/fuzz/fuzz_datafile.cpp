@@ -364,14 +364,14 @@ Case makeCase(const std::vector<Seed>& seeds, const std::vector<std::pair<std::s
         std::fflush(stdout);
         std::exit(1);
     }
-    ShownMatch session = startShownMatch();
+    ShownMatch shown = startShownMatch();
     SoundCallLog sound;
     FrameOutput output;
     output.sound = &sound;
     // Both players turn, thrust and fire, so every sprite and sample gets used.
     FrameInput keys;
     for (GameKey k : {GameKey::W, GameKey::A, GameKey::H, GameKey::UP, GameKey::RIGHT, GameKey::SPACE}) keys.set(k, true);
-    for (int frame = 0; frame < FRAMES_PLAYED; ++frame) runFrame(session, keys, output);
+    for (int frame = 0; frame < FRAMES_PLAYED; ++frame) runFrame(shown, keys, output);
     std::exit(0);
 }
 

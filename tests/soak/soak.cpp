@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return 1;
     }
-    ShownMatch session = startShownMatch();
+    ShownMatch shown = startShownMatch();
     SoundCallLog sound;
     sound.nextVoice = 0;  // a machine with sound: engine voices are allocated and reused
     const FrameOutput output{nullptr, false, &sound, nullptr};
@@ -83,19 +83,19 @@ int main(int argc, char** argv) {
         // Backspace tapped now and then: held for a frame, then released.
         keys.set(GameKey::BACKSPACE, frame % 997 == 0);
 
-        runFrame(session, keys, output);
+        runFrame(shown, keys, output);
         sound.calls.clear();
 
-        maxObjects = std::max(maxObjects, session.match.world.objects.size());
-        for (std::size_t i = 0; i < session.match.world.objects.size(); ++i) {
-            if (!allFinite(*session.match.world.objects[i])) {
+        maxObjects = std::max(maxObjects, shown.match.world.objects.size());
+        for (std::size_t i = 0; i < shown.match.world.objects.size(); ++i) {
+            if (!allFinite(*shown.match.world.objects[i])) {
                 std::fprintf(stderr, "frame %ld: object %zu (kind %d) holds a number that is not finite\n", frame, i,
-                             session.match.world.objects[i]->kind);
+                             shown.match.world.objects[i]->kind);
                 return 1;
             }
         }
         // A new match once both ships are gone, so the whole run keeps fighting.
-        if (session.match.ship1.expired() && session.match.ship2.expired()) resetMatch(session);
+        if (shown.match.ship1.expired() && shown.match.ship2.expired()) resetMatch(shown);
         if (frame % 1000 == 0 || frame == frames / 10) {
             if (frame <= frames / 10) residentAtTenth = residentKiB();
             else residentPeak = std::max(residentPeak, residentKiB());

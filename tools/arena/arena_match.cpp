@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<InputSource> pilot1 = makePilot(o.pilot1, run.session().match.world, 1, o.seed, error);
+    std::unique_ptr<InputSource> pilot1 = makePilot(o.pilot1, run.shown().match.world, 1, o.seed, error);
     if (!pilot1) return usageError(error);
-    std::unique_ptr<InputSource> pilot2 = makePilot(o.pilot2, run.session().match.world, 2, o.seed, error);
+    std::unique_ptr<InputSource> pilot2 = makePilot(o.pilot2, run.shown().match.world, 2, o.seed, error);
     if (!pilot2) return usageError(error);
     KeyRecorder recorder;
     if (!o.record.empty()) {
@@ -163,14 +163,14 @@ int main(int argc, char** argv) {
     std::vector<const CObject*> bodies;
     const std::int64_t played = runFrameLoop(sides, o.frames, [&](std::int64_t, const FrameInput& keys) {
         recorder.add(keys);
-        const std::weak_ptr<Ship>* ships[2] = {&run.session().match.ship1, &run.session().match.ship2};
+        const std::weak_ptr<Ship>* ships[2] = {&run.shown().match.ship1, &run.shown().match.ship2};
         int hpBefore[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             if (const auto ship = ships[i]->lock()) hpBefore[i] = ship->hp;
         }
         run.playFrame(keys);
         bodies.clear();
-        for (const ObjectRef& object : run.session().match.world.objects) bodies.push_back(object.get());
+        for (const ObjectRef& object : run.shown().match.world.objects) bodies.push_back(object.get());
         for (int i = 0; i < 2; ++i) {
             const auto ship = ships[i]->lock();
             if (!ship || ship->hp >= hpBefore[i]) continue;
@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
             run.appendTrace(line);
             hashInto(hash, line);
         }
-        const bool gone1 = run.session().match.ship1.expired();
-        const bool gone2 = run.session().match.ship2.expired();
+        const bool gone1 = run.shown().match.ship1.expired();
+        const bool gone2 = run.shown().match.ship2.expired();
         if (gone1 || gone2) winner = gone1 && gone2 ? 0 : gone1 ? 2 : 1;
         return !(gone1 || gone2);
     });
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     };
     std::printf("{\"p1\":\"%s\",\"p2\":\"%s\",\"seed\":%llu,\"winner\":%d,\"frames\":%lld,\"hp1\":%d,\"hp2\":%d",
                 o.pilot1.c_str(), o.pilot2.c_str(), static_cast<unsigned long long>(o.seed), winner,
-                static_cast<long long>(played), hpOf(run.session().match.ship1), hpOf(run.session().match.ship2));
+                static_cast<long long>(played), hpOf(run.shown().match.ship1), hpOf(run.shown().match.ship2));
     if (o.traceHash) std::printf(",\"trace\":\"%016llx\"", static_cast<unsigned long long>(hash));
     std::printf(",\"keys_ns1\":%.0f,\"keys_ns2\":%.0f", timed1.ns / played, timed2.ns / played);
     TimedSource* timed[2] = {&timed1, &timed2};

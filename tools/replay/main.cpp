@@ -174,7 +174,7 @@ int runReplay(const ReplayOptions& options) {
         ReplaySources sources;
         sources.script = &script;
         if (options.live) sources.live = &live;
-        InputSource& input = chooseReplayInput(options, run.session().match.world, sources);
+        InputSource& input = chooseReplayInput(options, run.shown().match.world, sources);
         const auto wants = [&](std::int64_t frame) { return options.snapshots.count(frame) != 0; };
         // A frame played for good: its pictures saved, its trace line written. False when
         // a picture was asked for and there was no memory for it.
@@ -222,7 +222,7 @@ int runReplay(const ReplayOptions& options) {
                 run.playFrame(keys, wants(frame));
                 line.clear();
                 if (trace) run.appendTrace(line);
-                return keep(frame, run.window(), line) && !matchOver(run.session().match.rounds);
+                return keep(frame, run.window(), line) && !matchOver(run.shown().match.rounds);
             });
             // A frame the live script did not reach was not played.
             if (options.live && played > run.framesRun()) played = run.framesRun();
@@ -230,7 +230,7 @@ int runReplay(const ReplayOptions& options) {
                 std::fprintf(stderr, "%s: %s (see %s --help)\n", PROGRAM, live.error().c_str(), PROGRAM);
                 status = BAD_COMMAND_LINE_STATUS;
             }
-            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.session().match.rounds).c_str());
+            if (rounds > 0) std::fprintf(stderr, "%s\n", resultLine(run.shown().match.rounds).c_str());
         }
         // A picture asked for and never made is a failure, not a quiet omission.
         for (auto it = options.snapshots.upper_bound(played); it != options.snapshots.end(); ++it) {

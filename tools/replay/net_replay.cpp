@@ -20,7 +20,7 @@ static_assert(KEPT > net::MAX_AHEAD + 1, "a frame's last run would be overwritte
 class HeadlessMatch : public MatchRollback {
 public:
     HeadlessMatch(ReplayRun& run, InputSource& input, int player, const NetReplayPlan& plan)
-        : MatchRollback(run.session().match), run_(run), input_(input), player_(player), plan_(plan) {}
+        : MatchRollback(run.shown().match), run_(run), input_(input), player_(player), plan_(plan) {}
     ~HeadlessMatch() override {
         for (Kept& k : kept_)
             if (k.picture) destroy_bitmap(k.picture);

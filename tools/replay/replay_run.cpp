@@ -14,8 +14,8 @@ ReplayRun::~ReplayRun() {
 int ReplayRun::start(const char* dataPath, std::string& message, int scale, int rounds) {
     scale_ = scale;
     if (startUpHeadless(dataPath, message) != 0) return 1;
-    session_.emplace(startShownMatch());
-    session_->match.roundsToWin = rounds;
+    shown_.emplace(startShownMatch());
+    shown_->match.roundsToWin = rounds;
     // Room for a busy battle up front, so that frames do not allocate as they go.
     sprites_.reserve(256);
     sound_.calls.reserve(256);
@@ -44,10 +44,10 @@ void ReplayRun::playFrame(const FrameInput& input, bool present) {
         set_clip_rect(backBuffer, 0, 0, -1, -1);
     }
     PictureSurface* enlarged = window && needsEnlarging(place) ? &surface_ : nullptr;
-    runFrame(*session_, input, FrameOutput{window, false, &sound_, &sprites_, enlarged});
+    runFrame(*shown_, input, FrameOutput{window, false, &sound_, &sprites_, enlarged});
     ++frames_;
 }
 
 void ReplayRun::appendTrace(std::string& out) const {
-    appendTraceLine(out, frames_, session_->match, sprites_, sound_);
+    appendTraceLine(out, frames_, shown_->match, sprites_, sound_);
 }

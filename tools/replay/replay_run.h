@@ -45,8 +45,8 @@ public:
     /// present, or when there was no memory for it.
     BITMAP* window() const { return window_; }
 
-    ShownMatch& session() { return *session_; }
-    const ShownMatch& session() const { return *session_; }
+    ShownMatch& shown() { return *shown_; }
+    const ShownMatch& shown() const { return *shown_; }
     /// Sprites drawn in the last frame, in drawing order.
     const std::vector<SpriteDrawn>& sprites() const { return sprites_; }
     /// Sound calls of the last frame.
@@ -56,7 +56,7 @@ public:
     void appendTrace(std::string& out) const;
 
 private:
-    std::optional<ShownMatch> session_;
+    std::optional<ShownMatch> shown_;
     SoundCallLog sound_;  // a machine without a sound card: no voice is ever granted
     std::vector<SpriteDrawn> sprites_;
     BITMAP* window_ = nullptr;

@@ -71,7 +71,7 @@ TEST_F(FrameTest, ResetMatchOpensTheMatchAgainAsStartUpDoes) {
     ASSERT_TRUE(match().debugOverlay);
     ASSERT_NE(matchChecksum(match()), opening);
 
-    resetMatch(*session);
+    resetMatch(*shown);
     EXPECT_EQ(matchChecksum(match()), opening);
     EXPECT_FALSE(match().debugOverlay);
     EXPECT_FALSE(match().previousBackspace);
@@ -91,7 +91,7 @@ TEST_F(FrameTest, AFrameWithoutASoundSinkIsDrawnSilently) {
     int shipsDrawn = 0;
     for (int f = 0; f < 40; ++f) {
         drawn.clear();
-        runFrame(*session, held({GameKey::W, GameKey::H, GameKey::UP, GameKey::SPACE}), output);
+        runFrame(*shown, held({GameKey::W, GameKey::H, GameKey::UP, GameKey::SPACE}), output);
         for (const SpriteDrawn& s : drawn) shipsDrawn += s.name[0] == 's';
     }
     EXPECT_GT(shipsDrawn, 40) << "thrusting ships in view, firing";

@@ -53,7 +53,7 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
     }
     ASSERT_GT(world().objects.size(), 20u) << "a busy fight";
 
-    resetMatch(*session);
+    resetMatch(*shown);
     for (int f = 1; f <= FRAMES; ++f) {
         runFrameUnseen(match(), duelInput(f));
         ASSERT_EQ(matchChecksum(match()), sums[f]) << "frame " << f;
@@ -64,7 +64,7 @@ TEST_F(MatchRollbackTest, AFrameRunUnseenLeavesTheMatchAsTheWholeFrameDoes) {
 // 0 to 7 frames, the lateness changing as the match goes.
 class EngineMatch : public MatchRollback {
 public:
-    explicit EngineMatch(ShownMatch& session) : MatchRollback(session.match), session_(session) {}
+    explicit EngineMatch(ShownMatch& shown) : MatchRollback(shown.match), shown_(shown) {}
 
     FrameInput readLocalInput(std::int64_t frame) override {
         FrameInput in;
@@ -78,7 +78,7 @@ public:
             ++reruns;
         } else {
             // As the window does: the whole frame, shown and heard.
-            ::runFrame(session_, input, FrameOutput{nullptr, false, &sound, nullptr});
+            ::runFrame(shown_, input, FrameOutput{nullptr, false, &sound, nullptr});
             shownFrames.push_back(run.frame);
         }
         after_[static_cast<std::size_t>(run.frame % 16)] = matchChecksum(match(), false);
@@ -98,7 +98,7 @@ public:
     SoundCallLog sound;
 
 private:
-    ShownMatch& session_;
+    ShownMatch& shown_;
     std::array<std::uint64_t, 16> after_{};
 };
 
@@ -109,8 +109,8 @@ TEST_F(MatchRollbackTest, AMatchCorrectedByRollbackIsTheStraightMatchFrameByFram
         straight.push_back(matchChecksum(match(), false));
     }
 
-    resetMatch(*session);
-    EngineMatch game(*session);
+    resetMatch(*shown);
+    EngineMatch game(*shown);
     net::RollbackEngine engine(game, 1, 2);
     engine.endAfter(FRAMES);
     std::int64_t delivered = 0;
@@ -147,7 +147,7 @@ TEST_F(MatchRollbackTest, AMatchCorrectedByRollbackIsTheStraightMatchFrameByFram
 // frame 300, which ends it after frame 510 on its own.
 class RoundsMatch : public EngineMatch {
 public:
-    explicit RoundsMatch(ShownMatch& session) : EngineMatch(session) {}
+    explicit RoundsMatch(ShownMatch& shown) : EngineMatch(shown) {}
     static void loseShips(Match& match, std::int64_t frame) {
         if (frame == 1 || frame == 300) {
             if (const auto ship = match.ship2.lock()) ship->hp = 0;
@@ -178,9 +178,9 @@ TEST_F(MatchRollbackTest, RoundsStartAgainAndEndAlikeUnderRollback) {
     ASSERT_TRUE(matchWon(rounds[300]));
     ASSERT_TRUE(matchOver(rounds[LAST]));
 
-    resetMatch(*session);
+    resetMatch(*shown);
     match().roundsToWin = 2;
-    RoundsMatch game(*session);
+    RoundsMatch game(*shown);
     net::RollbackEngine engine(game, 1, 1);
     std::int64_t delivered = 0;
     for (int tick = 0; tick < 10 * LAST && !engine.finished(); ++tick) {

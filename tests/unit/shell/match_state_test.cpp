@@ -64,7 +64,7 @@ TEST_F(MatchStateTest, ARestoredMatchPlaysTheSameFramesAgainAsOftenAsItIsRestore
     }
     ASSERT_GT(saved.objects.size(), 40u) << "a busy fight";
     EXPECT_TRUE(saved.previousBackspace);
-    EXPECT_EQ(matchChecksum(saved), sums[SAVED_AT]) << "the state's checksum is its session's";
+    EXPECT_EQ(matchChecksum(saved), sums[SAVED_AT]) << "the state's checksum is the match's";
     EXPECT_NE(sums[LAST], sums[SAVED_AT]);
 
     for (int pass = 1; pass <= 2; ++pass) {
@@ -174,7 +174,7 @@ TEST_F(MatchStateTest, EverySingleFieldOfTheMatchChangesTheChecksum) {
     changes("the Backspace sample", [&] { match().previousBackspace = !match().previousBackspace; },
             [&] { match().previousBackspace = !match().previousBackspace; }, true);
 
-    Match& match = session->match;
+    Match& match = shown->match;
     for (double* v : {&match.camera.cx, &match.camera.cy, &match.camera.viewW, &match.camera.viewH,
                       &match.camera.outScale}) {
         changes("a number of the camera", [&] { flipLastBit(*v); }, [&] { flipLastBit(*v); });

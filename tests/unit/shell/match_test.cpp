@@ -39,20 +39,20 @@ using Script = FrameInput (*)(std::int64_t);
 // A match played by the game's whole frame, its trace line kept after every frame.
 class TracedMatch {
 public:
-    TracedMatch() : session_(startShownMatch()) {}
+    TracedMatch() : shown_(startShownMatch()) {}
 
     void play(const FrameInput& keys) {
         sound_.calls.clear();
         sprites_.clear();
-        runFrame(session_, keys, FrameOutput{nullptr, false, &sound_, &sprites_});
+        runFrame(shown_, keys, FrameOutput{nullptr, false, &sound_, &sprites_});
         lines.emplace_back();
-        appendTraceLine(lines.back(), static_cast<std::int64_t>(lines.size()), session_.match, sprites_, sound_);
+        appendTraceLine(lines.back(), static_cast<std::int64_t>(lines.size()), shown_.match, sprites_, sound_);
     }
 
     std::vector<std::string> lines;
 
 private:
-    ShownMatch session_;
+    ShownMatch shown_;
     SoundCallLog sound_;
     std::vector<SpriteDrawn> sprites_;
 };

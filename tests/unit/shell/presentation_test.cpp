@@ -81,7 +81,7 @@ TEST_F(Presentation, EachPlayersBarsStandInTheirOwnCornerInTheirOwnColours) {
     ship2->hp = 5;
     ship2->energy = 500;   // rows 453 ... 478
     clear_bitmap(backBuffer);
-    drawBars(*session);
+    drawBars(*shown);
 
     const int rung1 = makecol(10, 20, 30), rung2 = makecol(40, 50, 60);
     const int gauge1 = makecol(97, 207, 207), gauge2 = makecol(97, 255, 190);
@@ -115,7 +115,7 @@ TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
     output.window = window;
 
     clear_bitmap(window);
-    printTelemetry(*session, window);
+    printTelemetry(*shown, window);
     clear_bitmap(expected);
     drawTelemetry(expected, *ship2, ship1.get());
     EXPECT_TRUE(samePixels(window, expected)) << "ship 2's readout with its time to contact with ship 1";
@@ -125,7 +125,7 @@ TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
 
     // Presented: the stretched picture with the same readout over it.
     clear_bitmap(backBuffer);
-    presentFrame(*session, output);
+    presentFrame(*shown, output);
     clear_bitmap(expected);
     drawTelemetry(expected, *ship2, ship1.get());
     EXPECT_TRUE(samePixels(window, expected));
@@ -139,7 +139,7 @@ TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
     }
     ship1.reset();
     clear_bitmap(window);
-    presentFrame(*session, output);
+    presentFrame(*shown, output);
     clear_bitmap(expected);
     drawTelemetry(expected, *ship2, nullptr);
     EXPECT_TRUE(samePixels(window, expected));
@@ -148,13 +148,13 @@ TEST_F(Presentation, TelemetryShowsShipTwoAgainstShipOneWhileShipTwoLives) {
     world().objects.clear();
     ship2.reset();
     clear_to_color(window, makecol(1, 2, 3));
-    presentFrame(*session, output);
+    presentFrame(*shown, output);
     clear_bitmap(expected);
     EXPECT_TRUE(samePixels(window, expected)) << "the black picture stretched, no readout";
 
     // Without a window nothing is presented at all.
     output.window = nullptr;
-    presentFrame(*session, output);
+    presentFrame(*shown, output);
     destroy_bitmap(expected);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's frame on the headless library, with stand-in pictures (of the mask colour
-// only) and sounds in place of the data file's, and a fresh session.
+// only) and sounds in place of the data file's, and a fresh match with its colours.
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,10 @@ class HeadlessGame : public ::testing::Test {
 protected:
     void SetUp() override {
         useStandInData();
-        session = std::make_unique<ShownMatch>(startShownMatch());
+        shown = std::make_unique<ShownMatch>(startShownMatch());
     }
     void TearDown() override {
-        session.reset();
+        shown.reset();
         for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
     }
 
@@ -52,13 +52,13 @@ protected:
     void frame(const FrameInput& input) {
         sound.calls.clear();
         sprites.clear();
-        runFrame(*session, input, FrameOutput{nullptr, false, &sound, &sprites});
+        runFrame(*shown, input, FrameOutput{nullptr, false, &sound, &sprites});
     }
 
-    Match& match() { return session->match; }
-    World& world() { return session->match.world; }
+    Match& match() { return shown->match; }
+    World& world() { return shown->match.world; }
 
-    std::unique_ptr<ShownMatch> session;
+    std::unique_ptr<ShownMatch> shown;
     SoundCallLog sound;
     std::vector<SpriteDrawn> sprites;
 };
