@@ -24,10 +24,10 @@ NetSession::NetSession(RollbackGame& game, PeerLink& link, const SessionConfig& 
     : link_(link),
       config_(config),
       ours_(helloOf(config.terms)),
-      tap_(game, feed_),
+      tap_(game, spectatorSender_),
       engine_(tap_, config.terms.player, config.inputDelay),
       pacer_(config.terms.frameRate) {
-    if (config.spectators && config.terms.player == 1) feed_.emplace(ours_);
+    if (config.spectators && config.terms.player == 1) spectatorSender_.emplace(ours_);
 }
 
 void NetSession::send(const Message& message, Delivery how) {
@@ -48,13 +48,13 @@ void NetSession::finish(SessionEnd::Why why, int status, const std::string& mess
 void NetSession::leave() {
     if (phase_ != Phase::Ended || left_) return;
     left_ = true;
-    if (feed_) {
+    if (spectatorSender_) {
         // The spectators get the end of a match that was played to one, and all its frames.
         if (end_.status == 0 && (end_.why == SessionEnd::Why::Quit || end_.why == SessionEnd::Why::OtherQuit))
-            feed_->ended(Bye{ByeReason::Quit, static_cast<std::uint32_t>(engine_.finalFrame())});
+            spectatorSender_->ended(Bye{ByeReason::Quit, static_cast<std::uint32_t>(engine_.finalFrame())});
         else if (end_.why == SessionEnd::Why::Apart)
-            feed_->ended(Bye{ByeReason::Apart, static_cast<std::uint32_t>(end_.frame)});
-        feed_->serve(*config_.spectators, lastUs_, engine_.frame(), true);
+            spectatorSender_->ended(Bye{ByeReason::Apart, static_cast<std::uint32_t>(end_.frame)});
+        spectatorSender_->serve(*config_.spectators, lastUs_, engine_.frame(), true);
         link_.flush();
     }
     if (dropLink_)
@@ -122,8 +122,8 @@ void NetSession::update(std::int64_t nowUs) {
         }
         if (phase_ == Phase::Playing) checkAlive(nowUs);
     }
-    if (feed_ && phase_ != Phase::Ended) {
-        feed_->serve(*config_.spectators, nowUs, engine_.frame());
+    if (spectatorSender_ && phase_ != Phase::Ended) {
+        spectatorSender_->serve(*config_.spectators, nowUs, engine_.frame());
         sent_ = true;
     }
     if (sent_) {

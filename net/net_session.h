@@ -26,8 +26,8 @@
 #include "net/protocol.h"
 #include "net/rollback.h"
 #include "net/round_trip.h"
-#include "net/spectator_feed.h"
-#include "net/spectator_port.h"
+#include "net/spectator_sender.h"
+#include "net/spectator_links.h"
 #include "net/time_sync.h"
 
 namespace net {
@@ -37,7 +37,7 @@ struct SessionConfig {
     MatchTerms terms;                      ///< the player (1: the host, who waits; 2: the joiner) and the shared terms
     int inputDelay = DEFAULT_INPUT_DELAY;  ///< frames, 0 ... MAX_INPUT_DELAY
     std::string peer;                      ///< the joiner: the host it looks for, "HOST:PORT", named when it is not found
-    SpectatorPort* spectators = nullptr;   ///< the host: where its spectators are served; none without
+    SpectatorLinks* spectators = nullptr;   ///< the host: where its spectators are served; none without
 };
 
 /// How a session ended.
@@ -115,7 +115,8 @@ private:
     // The game as the engine sees it: every settled frame is also handed to the spectators.
     class FinalTap : public RollbackGame {
     public:
-        FinalTap(RollbackGame& game, std::optional<SpectatorFeed>& feed) : game_(game), feed_(feed) {}
+        FinalTap(RollbackGame& game, std::optional<SpectatorSender>& spectatorSender)
+            : game_(game), spectatorSender_(spectatorSender) {}
         FrameInput readLocalInput(std::int64_t frame) override { return game_.readLocalInput(frame); }
         void saveState(int slot) override { game_.saveState(slot); }
         void restoreState(int slot) override { game_.restoreState(slot); }
@@ -124,12 +125,12 @@ private:
         bool matchEndsAfter(std::int64_t frame) override { return game_.matchEndsAfter(frame); }
         void frameFinal(std::int64_t frame, const FrameInput& input) override {
             game_.frameFinal(frame, input);
-            if (feed_) feed_->settled(input.held);
+            if (spectatorSender_) spectatorSender_->settled(input.held);
         }
 
     private:
         RollbackGame& game_;
-        std::optional<SpectatorFeed>& feed_;
+        std::optional<SpectatorSender>& spectatorSender_;
     };
 
     void take(const LinkEvent& event, std::int64_t nowUs);
@@ -156,7 +157,7 @@ private:
     SessionConfig config_;
     Hello ours_;
     std::optional<Hello> theirs_;
-    std::optional<SpectatorFeed> feed_;
+    std::optional<SpectatorSender> spectatorSender_;
     FinalTap tap_;
     RollbackEngine engine_;
     FramePacer pacer_;

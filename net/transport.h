@@ -23,7 +23,7 @@
 
 #include "net/link.h"
 #include "net/net_limits.h"
-#include "net/spectator_port.h"
+#include "net/spectator_links.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -59,7 +59,7 @@ constexpr int PENDING_LIMIT_MS = 10000;
 /// is not a number 1 ... 65535.
 bool parseJoinTarget(const std::string& text, int defaultPort, std::string& host, int& port, std::string& error);
 
-class EnetLink : public PeerLink, public SpectatorPort {
+class EnetLink : public PeerLink, public SpectatorLinks {
 public:
     /// Listens or starts connecting. nullptr with error set when it cannot ("cannot
     /// listen on port 28757", "cannot find host NAME").

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "match_harness.h"
-#include "net/spectator_feed.h"
+#include "net/spectator_sender.h"
 #include "net/spectator_session.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr std::int64_t MS = 1000;
 constexpr std::int64_t S = 1000000;
 
 // Spectators that take what they are sent; until one acknowledges, its messages stay in flight.
-struct FakePort : net::SpectatorPort {
+struct FakePort : net::SpectatorLinks {
     struct Watcher {
         std::vector<net::Bytes> got;
         std::size_t inFlight = 0;
@@ -71,9 +71,9 @@ Seen read(const std::vector<net::Bytes>& got) {
     return seen;
 }
 
-TEST(SpectatorFeed, EverySpectatorGetsEveryFrameFromTheFirstHoweverLateItCame) {
+TEST(SpectatorSender, EverySpectatorGetsEveryFrameFromTheFirstHoweverLateItCame) {
     FakePort port;
-    net::SpectatorFeed feed(net::helloOf(harness::terms(1)));
+    net::SpectatorSender feed(net::helloOf(harness::terms(1)));
     std::vector<std::uint16_t> settled;
     port.connect(1);
     for (int f = 1; f <= 1000; ++f) {
@@ -94,9 +94,9 @@ TEST(SpectatorFeed, EverySpectatorGetsEveryFrameFromTheFirstHoweverLateItCame) {
 
 // One that stops acknowledging is sent nothing more and, after five seconds of it,
 // dropped; the one beside it gets everything all along.
-TEST(SpectatorFeed, ASpectatorThatStopsAcknowledgingIsDroppedNeverWaitedFor) {
+TEST(SpectatorSender, ASpectatorThatStopsAcknowledgingIsDroppedNeverWaitedFor) {
     FakePort port;
-    net::SpectatorFeed feed(net::helloOf(harness::terms(1)));
+    net::SpectatorSender feed(net::helloOf(harness::terms(1)));
     port.connect(1);
     port.connect(2, false);
     std::int64_t droppedAt = -1;

@@ -10,9 +10,9 @@
 
 namespace net {
 
-class SpectatorPort {
+class SpectatorLinks {
 public:
-    virtual ~SpectatorPort() = default;
+    virtual ~SpectatorLinks() = default;
     /// A spectator that connected since the last call, its id; false when there is none.
     virtual bool newSpectator(std::uintptr_t& id) = 0;
     /// Whether spectator id is still connected.

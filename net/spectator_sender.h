@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "net/protocol.h"
-#include "net/spectator_port.h"
+#include "net/spectator_links.h"
 
 namespace net {
 
@@ -19,9 +19,9 @@ namespace net {
 /// a lossy link down to a message or two in flight anyway.
 constexpr std::size_t SPECTATOR_IN_FLIGHT = 2;
 
-class SpectatorFeed {
+class SpectatorSender {
 public:
-    explicit SpectatorFeed(const Hello& hostHello) : hello_(encode(hostHello)) {}
+    explicit SpectatorSender(const Hello& hostHello) : hello_(encode(hostHello)) {}
 
     /// The next frame both players settled, in order: its input as it ran here.
     void settled(std::uint16_t held) { held_.push_back(held); }
@@ -32,7 +32,7 @@ public:
     /// acknowledged nothing for LOST_AFTER_US. all: everything that is left, whatever is
     /// in flight (at the end).
     /// playing: the last frame the host has run, which the players' settled frames follow.
-    void serve(SpectatorPort& port, std::int64_t nowUs, std::int64_t playing, bool all = false);
+    void serve(SpectatorLinks& links, std::int64_t nowUs, std::int64_t playing, bool all = false);
     /// Spectators being served.
     std::size_t watching() const { return watchers_.size(); }
 

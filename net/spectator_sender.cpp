@@ -1,4 +1,4 @@
-#include "net/spectator_feed.h"
+#include "net/spectator_sender.h"
 
 #include <algorithm>
 
@@ -6,48 +6,48 @@
 
 namespace net {
 
-void SpectatorFeed::serve(SpectatorPort& port, std::int64_t nowUs, std::int64_t playing, bool all) {
-    for (std::uintptr_t id; port.newSpectator(id);) {
-        port.sendToSpectator(id, hello_);
+void SpectatorSender::serve(SpectatorLinks& links, std::int64_t nowUs, std::int64_t playing, bool all) {
+    for (std::uintptr_t id; links.newSpectator(id);) {
+        links.sendToSpectator(id, hello_);
         watchers_.push_back(Watcher{id, 1, -1, nowUs, false});
     }
     const std::int64_t latest = static_cast<std::int64_t>(held_.size());
     const auto ahead = static_cast<std::uint32_t>(std::max(latest, playing));
     for (Watcher& w : watchers_) {
-        if (!port.hasSpectator(w.id)) continue;
-        const bool full = port.spectatorBacklog(w.id) >= SPECTATOR_IN_FLIGHT;
+        if (!links.hasSpectator(w.id)) continue;
+        const bool full = links.spectatorBacklog(w.id) >= SPECTATOR_IN_FLIGHT;
         if (full && !all) {
             if (w.heldBackSinceUs < 0) w.heldBackSinceUs = nowUs;
-            if (nowUs - w.heldBackSinceUs >= LOST_AFTER_US) port.dropSpectator(w.id);
+            if (nowUs - w.heldBackSinceUs >= LOST_AFTER_US) links.dropSpectator(w.id);
             continue;
         }
         w.heldBackSinceUs = -1;
         bool sent = false;
-        while (w.next <= latest && (all || port.spectatorBacklog(w.id) < SPECTATOR_IN_FLIGHT)) {
+        while (w.next <= latest && (all || links.spectatorBacklog(w.id) < SPECTATOR_IN_FLIGHT)) {
             Settled m;
             m.latest = ahead;
             m.first = static_cast<std::uint32_t>(w.next);
             const std::int64_t to = std::min(latest, w.next + MAX_SETTLED_PER_MESSAGE - 1);
             m.held.assign(held_.begin() + (w.next - 1), held_.begin() + to);
-            port.sendToSpectator(w.id, encode(m));
+            links.sendToSpectator(w.id, encode(m));
             w.next = to + 1;
             sent = true;
         }
         if (w.next > latest && end_ && !w.saidBye) {
-            port.sendToSpectator(w.id, encode(*end_));
+            links.sendToSpectator(w.id, encode(*end_));
             w.saidBye = true;
             sent = true;
         }
         if (!sent && nowUs - w.lastSentUs >= PING_INTERVAL_US && !w.saidBye) {
             // Nothing new (the players wait): the spectator hears the host is there.
-            port.sendToSpectator(w.id, encode(Settled{ahead,
+            links.sendToSpectator(w.id, encode(Settled{ahead,
                                                       static_cast<std::uint32_t>(w.next), {}}));
             sent = true;
         }
         if (sent) w.lastSentUs = nowUs;
     }
     watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),
-                                   [&](const Watcher& w) { return !port.hasSpectator(w.id); }),
+                                   [&](const Watcher& w) { return !links.hasSpectator(w.id); }),
                     watchers_.end());
 }
 
