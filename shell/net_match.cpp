@@ -1,11 +1,9 @@
 #include "shell/net_match.h"
 
-#include <allegro.h>
-
 #include <cstdio>
 
 #include "match/match_rollback.h"
-#include "present/picture_surface.h"
+#include "shell/centred_text.h"
 #include "shell/keyboard_input.h"
 #include "shell/net_setup.h"
 #include "shell/player_message.h"
@@ -61,16 +59,6 @@ private:
 // and the match ends at once.
 constexpr std::int64_t QUIT_AT_ONCE_AFTER_US = 250000;
 
-void showText(const FrameOutput& output, const std::string& text) {
-    BITMAP* picture = output.window;
-    acquire_bitmap(picture);
-    clear_to_color(picture, makecol(0, 0, 0));
-    textout_centre_ex(picture, font, text.c_str(), picture->w / 2, (picture->h - text_height(font)) / 2,
-                      makecol(255, 255, 255), -1);
-    release_bitmap(picture);
-    if (output.enlarged) output.enlarged->show();
-}
-
 int failed(const std::string& message, std::string* failure) {
     if (failure) {
         std::fprintf(stderr, "vorlanth: %s\n", message.c_str());
@@ -101,7 +89,7 @@ int playNetworkMatch(const GameOptions& options, ShownMatch& shown, InputSource&
     net::SessionConfig config = sessionConfig(match, terms);
     if (match.host) config.spectators = link.get();  // the host serves any spectators
     net::NetSession net(game, *link, config);
-    showText(paced, waitingText(match));
+    showCentredText(paced, waitingText(match));
     bool played = false;
     runNetworkSession(net, *link, [&] {
         // Every frame period at least, whether or not a frame runs: a match that waits

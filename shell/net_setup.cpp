@@ -60,6 +60,18 @@ std::unique_ptr<net::EnetLink> openNetworkLink(const MatchOptions& options, std:
     return net::EnetLink::open(config, error);
 }
 
+std::unique_ptr<net::EnetLink> openSpectatorLink(const MatchOptions& options, const std::string& host, int port,
+                                                 std::string& target, std::string& error) {
+    net::TransportConfig config;
+    config.host = false;
+    config.spectate = true;
+    if (const char* address = std::getenv(NET_ADDRESS_VARIABLE)) config.bindAddress = address;
+    config.hostName = host;
+    config.port = port != 0 ? port : options.port;
+    target = host + ":" + std::to_string(config.port);
+    return net::EnetLink::open(config, error);
+}
+
 FrameInput ownPlayerInput(const FrameInput& given, int player, bool eitherSet) {
     PlayerKeys keys = given.player(player);
     if (eitherSet) {

@@ -46,6 +46,11 @@ net::SessionConfig sessionConfig(const MatchOptions& options, const net::MatchTe
 /// tell the player when it cannot.
 std::unique_ptr<net::EnetLink> openNetworkLink(const MatchOptions& options, std::string& error);
 
+/// Starts connecting to watch the match that host (its port, or 0 for --port) hosts;
+/// target is set to "HOST:PORT". nullptr with error set when it cannot.
+std::unique_ptr<net::EnetLink> openSpectatorLink(const MatchOptions& options, const std::string& host, int port,
+                                                 std::string& target, std::string& error);
+
 /// This machine's input of a network frame from what its source gave: its player's five
 /// keys in that player's place (from either key set when eitherSet, each key held in
 /// one set or the other), and Backspace and Escape; the other player's place empty.

@@ -1,16 +1,13 @@
 #include "shell/net_watch.h"
 
-#include <allegro.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "match/match_rollback.h"
 #include "net/net_stats.h"
 #include "net/spectator_session.h"
 #include "net/transport.h"
-#include "present/picture_surface.h"
 #include "shell/command_line.h"
+#include "shell/centred_text.h"
 #include "shell/keyboard_input.h"
 #include "shell/net_setup.h"
 #include "shell/player_message.h"
@@ -20,16 +17,6 @@ namespace {
 
 // Frames received and not shown yet beyond which the watch runs them unseen to catch up.
 constexpr std::int64_t CATCH_UP_BEYOND = 8;
-
-void showText(const FrameOutput& output, const std::string& text) {
-    BITMAP* picture = output.window;
-    acquire_bitmap(picture);
-    clear_to_color(picture, makecol(0, 0, 0));
-    textout_centre_ex(picture, font, text.c_str(), picture->w / 2, (picture->h - text_height(font)) / 2,
-                      makecol(255, 255, 255), -1);
-    release_bitmap(picture);
-    if (output.enlarged) output.enlarged->show();
-}
 
 int failed(const std::string& message) {
     tellPlayer(message);
@@ -51,19 +38,13 @@ int watchNetworkMatch(const GameOptions& options, ShownMatch& shown, const Frame
     net::MatchTerms terms;
     if (!matchTerms(options.match, options.data.empty() ? nullptr : options.data.c_str(), terms, error))
         return failed(error);
-    net::TransportConfig config;
-    config.host = false;
-    config.spectate = true;
-    if (const char* address = std::getenv(NET_ADDRESS_VARIABLE)) config.bindAddress = address;
-    config.hostName = options.spectateHost;
-    config.port = options.spectatePort != 0 ? options.spectatePort : options.match.port;
-    auto link = net::EnetLink::open(config, error);
+    std::string target;
+    auto link = openSpectatorLink(options.match, options.spectateHost, options.spectatePort, target, error);
     if (!link) return failed(error);
-    const std::string target = options.spectateHost + ":" + std::to_string(config.port);
     net::SpectatorSession session(*link, terms, target);
     FrameOutput quiet = output;
     quiet.waitForRetrace = false;  // the watch keeps the match's pace itself
-    showText(quiet, "watching " + target);
+    showCentredText(quiet, "watching " + target);
     const auto leaving = [] { return KeyboardInput().next(0).has(GameKey::ESC) || stopRequested(); };
     while (session.phase() == net::SpectatorSession::Phase::Waiting) {
         if (leaving()) return 0;

@@ -1,7 +1,6 @@
 #include "tools/replay/net_spectate.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "net/net_stats.h"
 #include "net/spectator_session.h"
@@ -27,15 +26,9 @@ int spectateNetworkMatch(const ReplayOptions& options) {
     net::MatchTerms terms;
     if (!matchTerms(options.match, options.data.empty() ? nullptr : options.data.c_str(), terms, error))
         return failed(error);
-    net::TransportConfig config;
-    config.host = false;
-    config.spectate = true;
-    if (const char* address = std::getenv(NET_ADDRESS_VARIABLE)) config.bindAddress = address;
-    config.hostName = options.spectateHost;
-    config.port = options.spectatePort != 0 ? options.spectatePort : options.match.port;
-    auto link = net::EnetLink::open(config, error);
+    std::string target;
+    auto link = openSpectatorLink(options.match, options.spectateHost, options.spectatePort, target, error);
     if (!link) return failed(error);
-    const std::string target = options.spectateHost + ":" + std::to_string(config.port);
     net::SpectatorSession session(*link, terms, target);
     std::fprintf(stderr, "%s: watching %s\n", PROGRAM, target.c_str());
     while (session.phase() == net::SpectatorSession::Phase::Waiting) {
