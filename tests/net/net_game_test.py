@@ -28,7 +28,6 @@ only real processes and datagrams show. Every process binds 127.0.0.1
 
 import argparse
 import os
-import random
 import re
 import shutil
 import signal
@@ -39,53 +38,13 @@ import tempfile
 import threading
 import time
 
-SUMMARY = re.compile(r"net: frames (\d+), rollbacks (\d+), deepest (\d+), stalled (\d+), round trip (\d+) ms")
-KEYS = ["W", "S", "A", "D", "H", "UP", "DOWN", "LEFT", "RIGHT", "SPACE"]
-OWN = {1: KEYS[:5], 2: KEYS[5:]}
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
+from net_script import OWN, SUMMARY, Failure, expect, random_frames, write_script
 
 def free_port():
     """A UDP port on loopback that was free a moment ago."""
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def random_frames(seed, frames):
-    """Per frame, a set of keys: each player's held for a few frames at a time, so that
-    a prediction is mostly right and sometimes wrong."""
-    rng = random.Random(seed)
-    out = []
-    held = {1: set(), 2: set()}
-    for _ in range(frames):
-        for p in (1, 2):
-            if rng.random() < 0.08:
-                held[p] = {k for k in OWN[p] if rng.random() < 0.35}
-        out.append(held[1] | held[2])
-    return out
-
-
-def write_script(path, frames):
-    """frames as a key script, one line per run of equal keys."""
-    lines = []
-    for keys in frames:
-        words = sorted(keys, key=lambda k: (KEYS + ["ESC"]).index(k))
-        if lines and lines[-1][1] == words:
-            lines[-1][0] += 1
-        else:
-            lines.append([1, words])
-    with open(path, "w") as f:
-        for count, words in lines:
-            f.write(" ".join([str(count)] + words) + "\n")
 
 
 def merged(host_frames, join_frames):

@@ -30,19 +30,9 @@ import sys
 import tempfile
 import time
 
+from net_script import OWN, SUMMARY, Failure, expect, random_frames, write_script
+
 SKIP = 77
-SUMMARY = re.compile(r"net: frames (\d+), rollbacks (\d+), deepest (\d+), stalled (\d+), round trip (\d+) ms")
-KEYS = ["W", "S", "A", "D", "H", "UP", "DOWN", "LEFT", "RIGHT", "SPACE"]
-OWN = {1: KEYS[:5], 2: KEYS[5:]}
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def run(*cmd, check=True):
@@ -167,30 +157,6 @@ class Network:
             subprocess.run(["ip", "netns", "delete", ns], capture_output=True)
         left = [ns for ns in self.made if ns in run("ip", "netns", "list").stdout.split()]
         expect(not left, "namespaces left behind: %r" % left)
-
-
-def random_frames(seed, frames):
-    rng = random.Random(seed)
-    out, held = [], {1: set(), 2: set()}
-    for _ in range(frames):
-        for p in (1, 2):
-            if rng.random() < 0.08:
-                held[p] = {k for k in OWN[p] if rng.random() < 0.35}
-        out.append(held[1] | held[2])
-    return out
-
-
-def write_script(path, frames):
-    lines = []
-    for keys in frames:
-        words = sorted(keys, key=KEYS.index)
-        if lines and lines[-1][1] == words:
-            lines[-1][0] += 1
-        else:
-            lines.append([1, words])
-    with open(path, "w") as f:
-        for count, words in lines:
-            f.write(" ".join([str(count)] + words) + "\n")
 
 
 class Match:
