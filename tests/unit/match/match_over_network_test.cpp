@@ -10,6 +10,7 @@
 
 #include "fake_network.h"
 #include "headless_library.h"
+#include "test_support.h"
 #include "entities/ship.h"
 #include "match/match_rollback.h"
 #include "match/match_rounds.h"
@@ -23,21 +24,7 @@ constexpr std::int64_t MS = 1000;
 constexpr std::int64_t S = 1000000;
 constexpr int FRAMES = 700;
 
-// Each player's keys held for a dozen frames at a time, chosen by a hash of the block:
-// enough thrust, turns and shots for a fight in which a prediction is often wrong.
-PlayerKeys fightKeys(int player, std::int64_t frame) {
-    std::uint32_t h = static_cast<std::uint32_t>((frame + 7 * player) / 12) * 2654435761u ^ (player * 0x9E3779B9u);
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    PlayerKeys k;
-    k.thrust = (h & 3) != 0;
-    k.left = (h >> 2 & 3) == 1;
-    k.right = (h >> 2 & 3) == 2;
-    k.reverse = (h >> 4 & 7) == 0;
-    k.fire = (h >> 7 & 1) != 0;
-    return k;
-}
+PlayerKeys fightKeys(int player, std::int64_t frame) { return hashedFightKeys(player, frame, 7); }
 
 /// Both players' keys of frame, and Escape when the match ends at that frame.
 FrameInput fightInput(std::int64_t frame, std::int64_t escapeAt) {

@@ -17,22 +17,7 @@
 
 namespace {
 
-// Each player's keys held for twelve frames at a time, chosen by a hash of the block:
-// thrusting, turning and firing enough for shots to cross the field's edges and ships
-// to collide, and changing often enough that a prediction is often wrong.
-PlayerKeys duelKeys(int player, std::int64_t frame) {
-    std::uint32_t h = static_cast<std::uint32_t>((frame + 5 * player) / 12) * 2654435761u ^ (player * 0x9E3779B9u);
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    PlayerKeys k;
-    k.thrust = (h & 3) != 0;
-    k.left = (h >> 2 & 3) == 1;
-    k.right = (h >> 2 & 3) == 2;
-    k.reverse = (h >> 4 & 7) == 0;
-    k.fire = (h >> 7 & 1) != 0;
-    return k;
-}
+PlayerKeys duelKeys(int player, std::int64_t frame) { return hashedFightKeys(player, frame, 5); }
 
 FrameInput duelInput(std::int64_t frame) {
     FrameInput in;

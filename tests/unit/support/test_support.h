@@ -24,3 +24,20 @@ inline FrameInput held(std::initializer_list<GameKey> keys) {
     for (GameKey k : keys) input.set(k, true);
     return input;
 }
+
+/// A fight's keys for player at frame: held for twelve frames at a time, chosen by a hash
+/// of the block (shifted by phase a frame for each player number), so that ships thrust,
+/// turn, fire and collide, and a prediction of the other's keys is often wrong.
+inline PlayerKeys hashedFightKeys(int player, std::int64_t frame, int phase) {
+    std::uint32_t h = static_cast<std::uint32_t>((frame + phase * player) / 12) * 2654435761u ^ (player * 0x9E3779B9u);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    PlayerKeys k;
+    k.thrust = (h & 3) != 0;
+    k.left = (h >> 2 & 3) == 1;
+    k.right = (h >> 2 & 3) == 2;
+    k.reverse = (h >> 4 & 7) == 0;
+    k.fire = (h >> 7 & 1) != 0;
+    return k;
+}
